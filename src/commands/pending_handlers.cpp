@@ -1,0 +1,25 @@
+// Commands whose handlers are not written yet: they do nothing.
+#include "commands/handlers.h"
+
+void CmdHelp(Program&) {}
+void CmdDir(Program&) {}
+void CmdUse(Program&) {}
+void CmdPrev(Program&) {}
+void CmdFind(Program&) {}
+void CmdBrowse(Program&) {}
+void CmdNext(Program&) {}
+void CmdGoto(Program&) {}
+void CmdDelete(Program&) {}
+void CmdEdit(Program&) {}
+void CmdAdd(Program&) {}
+void CmdCreate(Program&) {}
+void CmdListStructure(Program&) {}
+void CmdPack(Program&) {}
+void CmdSort(Program&) {}
+void CmdCount(Program&) {}
+void CmdSum(Program&) {}
+void CmdInfo(Program&) {}
+void CmdSlash(Program&) {}
+void CmdScreen(Program&) {}
+void CmdMenu(Program&) {}
+std::string MenuPrompt(Program&) { return {}; }

@@ -1,0 +1,61 @@
+#include "startup/call_control.h"
+
+#include <unistd.h>
+
+#include "tables/table_file.h"
+#include "terminal/output.h"
+#include "terminal/text_utils.h"
+
+void Shutdown(Program& p) {
+  std::string normal = p.out.colourSequences[5];
+  std::string line = normal;
+  p.console.WriteDevice(line + "\r\n");
+  p.console.SetColour(7, 0);
+  if (p.log.On()) {
+    p.log.Write('+', "End, " + p.texts.versionText);
+    p.log.Close();
+  }
+  CloseTable(p.table);
+  if (p.line) {
+    p.line->Close();
+    p.SetLine(nullptr);
+  }
+  if (!p.texts.commandTail.empty() && !p.texts.savedDirectory.empty()) {
+    if (chdir(p.texts.savedDirectory.c_str()) == 0) p.texts.commandTail.clear();
+  }
+}
+
+void EndProgram() { throw ProgramEnd{}; }
+
+void EndCall(Program& p) {
+  p.console.SetScrollRegion(0);
+  p.console.ClearWhole();
+  Shutdown(p);
+  EndProgram();
+}
+
+void HangUp(Program& p) {
+  Shutdown(p);
+  p.console.SetScrollRegion(0);
+  p.console.SetColour(7, 0);
+  p.console.ClearWhole();
+  p.console.SetColour(0, 7);
+  p.console.Write(" User has NOT been warned of your hang up... \r\n");
+  p.console.SetColour(7, 0);
+  p.console.Write("\r\n");
+  EndProgram();
+}
+
+void ReportRunTimeError(Program& p, int number) {
+  try {
+    PrintLineValue(p.term, "Error #" + NumberText(number));
+  } catch (...) {
+  }
+  if (p.table.fileNumber >= 0) close(p.table.fileNumber);
+  p.table.fileNumber = -1;
+  p.log.Close();
+  if (p.line) {
+    p.line->Close();
+    p.SetLine(nullptr);
+  }
+}

@@ -1,0 +1,21 @@
+// Every way a call ends.
+#pragma once
+
+#include "startup/program.h"
+
+// Resets the local colours, writes the End line, closes the table (and its
+// lock), releases the line and returns to the start directory.
+void Shutdown(Program& p);
+
+// The whole screen scrolls again, it is cleared, Shutdown runs, the run ends.
+[[noreturn]] void EndCall(Program& p);
+
+// Ends the run now (after Shutdown or a fatal message).
+[[noreturn]] void EndProgram();
+
+// The SysOp's hang-up key: Shutdown, a note on the console, end.
+[[noreturn]] void HangUp(Program& p);
+
+// The run-time error path: "Error #" and the number, files closed, end.
+// Writes no End line and leaves the lock file.
+void ReportRunTimeError(Program& p, int number);

@@ -1,0 +1,27 @@
+#include "startup/program_hooks.h"
+
+#include "startup/call_control.h"
+#include "startup/signals.h"
+#include "terminal/status_lines.h"
+
+void ProgramHooks::SysOpKey(int scanCode) {
+  switch (scanCode) {
+    case 60:  // F2: snoop
+      ToggleLocalDisplay(p_.term, p_.config.serialSettings);
+      break;
+    case 67:  // F9: the caller's level up by one, 4 wraps to 1
+      p_.caller.accessLevel = static_cast<int16_t>(p_.caller.accessLevel >= 4 ? 1 : p_.caller.accessLevel + 1);
+      DrawStatusLines(p_.term, p_.config.serialSettings);
+      break;
+    case 68:  // F10: hang up
+      HangUp(p_);
+    default:
+      break;
+  }
+}
+
+void ProgramHooks::CheckSignals() {
+  if (!TerminationRequested()) return;
+  Shutdown(p_);
+  EndProgram();
+}

@@ -1,0 +1,16 @@
+// What the line editor calls while it waits: the SysOp's keys and the
+// termination signals.
+#pragma once
+
+#include "startup/program.h"
+#include "terminal/terminal.h"
+
+class ProgramHooks : public TerminalHooks {
+ public:
+  explicit ProgramHooks(Program& p) : p_(p) {}
+  void SysOpKey(int scanCode) override;
+  void CheckSignals() override;
+
+ private:
+  Program& p_;
+};

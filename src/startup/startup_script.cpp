@@ -1,0 +1,3 @@
+#include "startup/startup.h"
+
+void RunStartupScript(Program&) {}

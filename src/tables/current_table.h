@@ -1,0 +1,39 @@
+// The in-memory picture of the one open dBASE III table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The 32-byte file header as stored.
+struct TableHeader {
+  std::array<uint8_t, 32> bytes{};
+};
+
+// One entry of the field table. Entry 0 is the deletion flag.
+struct FieldInfo {
+  std::string name;  // the 11 stored bytes, NUL padding kept
+  char type = ' ';
+  uint8_t length = 0;
+  uint8_t decimals = 0;
+  std::string value;  // the field's text in the current record (display form)
+};
+
+struct CurrentTable {
+  std::string fileName;  // as handed to OpenTable; empty: no table open
+  int fileNumber = -1;   // open file descriptor
+  TableHeader header;
+  int32_t recordCount = 0;
+  uint16_t headerLength = 0;
+  uint16_t recordLength = 0;
+  int16_t fieldCount = 0;
+  std::vector<FieldInfo> fields;     // 0..fieldCount
+  std::vector<uint16_t> fieldOffsets;  // 0..fieldCount
+  int32_t currentRecord = 0;
+  bool plusTerminator = false;
+  int64_t scanPosition = 0;
+  bool holdsLock = false;  // this call made the lock file (never remove another node's)
+
+  bool InUse() const { return !fileName.empty(); }
+};

@@ -1,0 +1,108 @@
+#include "terminal/key_decoder.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Scan code of a final letter after ESC [ or ESC O; 0 if not a known key.
+int LetterKey(char c) {
+  switch (c) {
+    case 'A': return 72;  // up
+    case 'B': return 80;  // down
+    case 'C': return 77;  // right
+    case 'D': return 75;  // left
+    case 'H': return 71;  // home
+    case 'F': return 79;  // end
+    case 'P': return 59;  // F1
+    case 'Q': return 60;  // F2
+    case 'R': return 61;  // F3
+    case 'S': return 62;  // F4
+    default: return 0;
+  }
+}
+
+// Scan code of ESC [ n ~; 0 if not a known key.
+int TildeKey(int n) {
+  switch (n) {
+    case 1: case 7: return 71;  // home
+    case 2: return 82;          // insert
+    case 3: return 83;          // delete
+    case 4: case 8: return 79;  // end
+    case 5: return 73;          // page up
+    case 6: return 81;          // page down
+    case 11: return 59;
+    case 12: return 60;
+    case 13: return 61;
+    case 14: return 62;
+    case 15: return 63;
+    case 17: return 64;
+    case 18: return 65;
+    case 19: return 66;
+    case 20: return 67;
+    case 21: return 68;
+    case 23: return 133;  // F11
+    case 24: return 134;  // F12
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string KeyDecoder::Next(bool escapeTimedOut) {
+  if (pending_.empty()) return {};
+  unsigned char first = static_cast<unsigned char>(pending_[0]);
+  if (first != 27) {
+    pending_.erase(0, 1);
+    if (first == 127) return std::string(1, '\b');  // the Linux Backspace key
+    return std::string(1, static_cast<char>(first));
+  }
+  if (pending_.size() == 1) {
+    if (!escapeTimedOut) return {};
+    pending_.clear();
+    return std::string(1, 27);
+  }
+  char second = pending_[1];
+  if (second != '[' && second != 'O') {
+    // ESC followed by an ordinary key: the ESC stands alone.
+    pending_.erase(0, 1);
+    return std::string(1, 27);
+  }
+  // Find the final byte of the sequence (0x40..0x7E after parameters).
+  size_t i = 2;
+  if (second == '[' && i < pending_.size() && pending_[i] == '[') {
+    // Linux console F1..F5: ESC [ [ A..E
+    if (i + 1 >= pending_.size()) {
+      if (!escapeTimedOut) return {};
+      pending_.clear();
+      return std::string(1, 27);
+    }
+    char c = pending_[i + 1];
+    pending_.erase(0, i + 2);
+    if (c >= 'A' && c <= 'E') return Extended(59 + (c - 'A'));
+    return {};
+  }
+  while (i < pending_.size()) {
+    unsigned char c = static_cast<unsigned char>(pending_[i]);
+    if (c >= 0x40 && c <= 0x7E) break;
+    ++i;
+  }
+  if (i >= pending_.size()) {
+    if (!escapeTimedOut) return {};
+    // A broken sequence: drop it rather than type its bytes.
+    pending_.clear();
+    return std::string(1, 27);
+  }
+  std::string params = pending_.substr(2, i - 2);
+  char final = pending_[i];
+  pending_.erase(0, i + 1);
+  int scan = 0;
+  if (final == '~') {
+    scan = TildeKey(std::atoi(params.c_str()));
+  } else {
+    scan = LetterKey(final);
+  }
+  if (scan == 0) return Next(escapeTimedOut);  // unknown key: ignored
+  return Extended(scan);
+}

@@ -1,0 +1,24 @@
+// Turns the bytes a Linux terminal sends for its keys into PC keys: a
+// character, or character 0 followed by the PC scan code for the extended
+// keys (F1 0;59 ... F10 0;68, arrows 0;72/75/77/80).
+#pragma once
+
+#include <string>
+
+class KeyDecoder {
+ public:
+  // Adds bytes read from the keyboard.
+  void Feed(const std::string& bytes) { pending_ += bytes; }
+
+  // The next whole key, or empty when none is complete yet. `escapeTimedOut`
+  // says that no further byte came after a lone ESC, which is then the key 27.
+  std::string Next(bool escapeTimedOut);
+
+  // True while the bytes held could still grow into an escape sequence.
+  bool Incomplete() const { return !pending_.empty() && pending_[0] == 27; }
+
+  bool Empty() const { return pending_.empty(); }
+
+ private:
+  std::string pending_;
+};

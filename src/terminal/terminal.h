@@ -1,0 +1,47 @@
+// The two ends of a call as the rest of the program sees them: the SysOp's
+// console and the caller's line, with the records that decide what each of
+// them gets.
+#pragma once
+
+#include "startup/records.h"
+#include "terminal/clock.h"
+#include "terminal/local_console.h"
+#include "terminal/serial/line_driver.h"
+
+// What the line editor asks of the call control while it waits for keys.
+class TerminalHooks {
+ public:
+  virtual ~TerminalHooks() = default;
+  // A SysOp function key (PC scan code 59 F1, 60 F2, 64 F6, 67 F9, 68 F10).
+  virtual void SysOpKey(int scanCode) = 0;
+  // Called on every pass of a wait: ends the run when a termination signal
+  // has arrived.
+  virtual void CheckSignals() = 0;
+};
+
+struct Terminal {
+  OutputState& out;
+  CallerInfo& caller;
+  EditorState& editor;
+  const ProgramTexts& texts;
+  const Clock& clock;
+  LocalConsole& console;
+  LineDriver* line = nullptr;      // the caller's line; null when none is open
+  TerminalHooks* hooks = nullptr;  // null in tests that need no SysOp keys
+  bool noCarrierCheck = false;
+
+  // True when nobody remote is on the line (nothing is sent to it).
+  bool Local() const { return caller.localMode || line == nullptr; }
+};
+
+// The carrier: always present with the override, else the line's own.
+bool CarrierPresent(Terminal& term);
+
+// Whole minutes left of the caller's time.
+int32_t MinutesLeft(const Terminal& term);
+
+// A remote caller whose carrier is gone or whose time is over.
+bool CallerGone(Terminal& term);
+
+// Blocks until the keyboard or the line has something, or `timeoutMs` passes.
+void WaitForInput(Terminal& term, int timeoutMs);
