@@ -1,0 +1,237 @@
+// End-to-end harness: runs the real zevodez binary the way a SysOp and a
+// caller meet it, on pseudo-terminals, and reads both screens through
+// libvterm.
+//
+//   #include "harness.h"
+//   using namespace std::chrono_literals;
+//
+//   TEST(Spine, QuitEndsTheRun) {
+//     e2e::Session s;                          // fresh temporary directory
+//     s.WriteFile("DORINFO1.DEF", "...");      // or s.CopyFixture("demo.dbf")
+//     std::string port = s.CallerPort();       // optional: the caller's line,
+//                                              // a path such as /dev/pts/7
+//     s.Start({"/L"});                         // console is an 80 x 25 pty
+//     ASSERT_TRUE(s.WaitForText("."));         // console screen, 5 s default
+//     s.Type("QUIT");
+//     s.Press(e2e::Key::kEnter);
+//     ASSERT_TRUE(s.WaitForText("Press ENTER", 5s));
+//     EXPECT_EQ(s.Console().Foreground(1, 2), 0);   // PC colour numbers
+//     s.Press(e2e::Key::kEnter);
+//     ASSERT_TRUE(s.WaitForExit());            // and s.Exit().code == 0
+//     EXPECT_TRUE(s.TerminalRestored());
+//   }
+//
+// Rows and columns are counted from 1, as on the PC screen (status line 1 is
+// row 23). Every Wait* pumps the program's output into the screens and
+// returns a gtest AssertionResult: on time-out its message holds the screen,
+// so ASSERT_TRUE(s.WaitForText(...)) explains itself when it fails.
+//
+// The caller's side: s.TypeCaller(...), s.PressCaller(...),
+// s.WaitForCallerText(...), s.Caller() (its screen), s.CallerBytes() (every
+// byte the program sent, exactly), s.HangUpCaller() (drops the line).
+//
+// The console screen is fed the program's UTF-8 output; the caller's screen
+// is fed its CP437 bytes with characters above 127 shown as their CP437
+// glyphs (the raw bytes stay in CallerBytes()). Both screens act on the
+// ANSI.SYS cursor save/restore (CSI s / CSI u), which the harness turns into
+// ESC 7 / ESC 8 because libvterm 0.1.4 ignores them.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+using Millis = std::chrono::milliseconds;
+inline constexpr Millis kDefaultWait{5000};
+
+// Keys as a Linux terminal (xterm, the console) sends them.
+enum class Key {
+  kEnter,      // CR
+  kBackspace,  // 127
+  kEscape,     // a lone ESC: the line stays quiet afterwards long enough
+               // for the program to take it as the Esc key
+  kTab,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+  kUp, kDown, kRight, kLeft,
+};
+// The bytes of a key; Ctrl('C') gives character 3.
+std::string KeyBytes(Key key);
+std::string Ctrl(char letter);
+
+// One emulated terminal screen.
+class Screen {
+ public:
+  // utf8: the bytes are UTF-8 (the console); otherwise CP437 (the caller).
+  Screen(int rows, int columns, bool utf8);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  void Feed(std::string_view bytes);
+
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  // The text of a row (1-based), trailing blanks removed, as UTF-8.
+  std::string Row(int row) const;
+  // The text of a row with trailing blanks kept (exactly Columns() cells).
+  std::string RowPadded(int row) const;
+  // All rows joined by newlines.
+  std::string Text() const;
+  // The whole screen with row numbers, for failure messages.
+  std::string Dump() const;
+  bool Contains(std::string_view text) const;
+  // 1-based position of the first occurrence of text (row, column), if any.
+  std::optional<std::pair<int, int>> Find(std::string_view text) const;
+
+  // Colours of a cell as PC colour numbers (0 black, 1 blue, 2 green,
+  // 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8..15 the bright ones;
+  // a bold foreground counts as bright). Default colours read as 7 and 0.
+  int Foreground(int row, int column) const;
+  int Background(int row, int column) const;
+  bool Bold(int row, int column) const;
+  bool Reverse(int row, int column) const;
+
+  // The cursor, 1-based.
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool CursorVisible() const { return cursorVisible_; }
+
+ private:
+  friend struct ScreenCallbacks;
+
+  int rows_;
+  int columns_;
+  bool utf8_;
+  bool cursorVisible_ = true;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  std::string pending_;  // an incomplete escape sequence held back
+};
+
+struct ExitStatus {
+  bool finished = false;  // the process has ended
+  bool exited = false;    // it ended by exit() (code is valid)
+  int code = -1;
+  int signal = 0;         // the signal that ended it, when not exited
+};
+
+// One run of the program in its own temporary directory.
+class Session {
+ public:
+  Session();
+  ~Session();  // kills the program if still running, removes the directory
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The working directory of the run.
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path PathOf(std::string_view name) const { return dir_ / name; }
+  void WriteFile(std::string_view name, std::string_view contents) const;
+  std::string ReadFile(std::string_view name) const;
+  bool FileExists(std::string_view name) const;
+  // Copies a file into the run directory; a relative source is taken from
+  // tests/e2e/fixtures/ in the source tree. name defaults to the source's.
+  void CopyFixture(const std::filesystem::path& source, std::string_view name = {}) const;
+  static std::filesystem::path FixturePath(std::string_view name);
+  // Environment for the program (set before Start); TERM is xterm.
+  void SetEnv(const std::string& name, const std::string& value);
+
+  // Opens the caller's line (once) and returns its device path, for the
+  // door information file. Call before Start.
+  std::string CallerPort();
+
+  // Starts the binary with these arguments; its console is an 80 x 25 pty.
+  void Start(const std::vector<std::string>& args);
+  bool Running();
+  pid_t Pid() const { return pid_; }
+  void Signal(int signal);
+
+  // The SysOp's keyboard.
+  void Type(std::string_view text);
+  void Press(Key key);
+  // The caller's keyboard.
+  void TypeCaller(std::string_view bytes);
+  void PressCaller(Key key);
+  // Drops the caller's line (the modem loses carrier).
+  void HangUpCaller();
+
+  // Reads whatever output is waiting (up to `wait` for the first byte).
+  void Pump(Millis wait = Millis{0});
+
+  ::testing::AssertionResult WaitForText(std::string_view text, Millis timeout = kDefaultWait);
+  ::testing::AssertionResult WaitForNoText(std::string_view text, Millis timeout = kDefaultWait);
+  ::testing::AssertionResult WaitForRow(int row, std::string_view text, Millis timeout = kDefaultWait);
+  ::testing::AssertionResult WaitForCallerText(std::string_view text, Millis timeout = kDefaultWait);
+  // Waits for the text in the console's output after byte offset `since`
+  // of ConsoleBytes() (for text that may already be on the screen), with
+  // escape sequences removed before matching.
+  ::testing::AssertionResult WaitForOutput(std::string_view text, size_t since,
+                                           Millis timeout = kDefaultWait);
+  ::testing::AssertionResult WaitForCallerOutput(std::string_view bytes, size_t since,
+                                                 Millis timeout = kDefaultWait);
+  // Waits until the condition holds; `what` names it in the failure message.
+  ::testing::AssertionResult WaitUntil(const std::function<bool()>& condition,
+                                       std::string_view what, Millis timeout = kDefaultWait);
+  // Waits until neither line has sent anything for `quiet` (bounded by
+  // `timeout`): for checking that nothing more happens.
+  ::testing::AssertionResult WaitForQuiet(Millis quiet = Millis{300},
+                                          Millis timeout = kDefaultWait);
+
+  // Waits for the program to end; Exit() then tells how.
+  ::testing::AssertionResult WaitForExit(Millis timeout = kDefaultWait);
+  const ExitStatus& Exit() const { return exit_; }
+
+  const Screen& Console() const { return console_; }
+  const Screen& Caller() const { return caller_; }
+  // Every byte the program wrote to the console / the caller's line.
+  const std::string& ConsoleBytes() const { return consoleBytes_; }
+  const std::string& CallerBytes() const { return callerBytes_; }
+  // The console's output as text with escape sequences removed.
+  static std::string StripEscapes(std::string_view bytes);
+
+  // The console terminal's settings now, and a check that the program put
+  // back what it was started with (line editing, echo, signals, flow
+  // control, output processing).
+  termios ConsoleTermios() const;
+  ::testing::AssertionResult TerminalRestored() const;
+
+  // The screen(s) with row numbers, for failure messages.
+  std::string Describe() const;
+
+ private:
+  void WriteAll(int fd, std::string_view bytes);
+  bool ReapChild(bool block);
+
+  std::filesystem::path dir_;
+  std::map<std::string, std::string> env_;
+  pid_t pid_ = -1;
+  int consoleFd_ = -1;
+  bool consoleEnded_ = false;  // the program's side of the console is closed
+  int callerFd_ = -1;       // master side of the caller's line
+  int callerSlaveFd_ = -1;  // held open so the line exists before the program opens it
+  std::string callerPath_;
+  bool callerUsed_ = false;
+  termios initialTermios_{};
+  Screen console_{25, 80, true};
+  Screen caller_{25, 80, false};
+  std::string consoleBytes_;
+  std::string callerBytes_;
+  ExitStatus exit_;
+};
+
+}  // namespace e2e
