@@ -18,6 +18,11 @@ struct FieldInfo {
   uint8_t length = 0;
   uint8_t decimals = 0;
   std::string value;  // the field's text in the current record (display form)
+  // The field's bytes as last read from the file (empty after a clear). A
+  // value still equal to their display form is written back as these very
+  // bytes, so a rewrite never changes what the user did not touch (a date
+  // keeps its century, a number its stored spelling).
+  std::string stored;
 };
 
 struct CurrentTable {

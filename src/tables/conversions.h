@@ -1,0 +1,49 @@
+// Conversions between the stored form of field values and the form the
+// rest of the program shows and edits (dates MM/DD/YY, logicals T/F).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tables/current_table.h"
+
+struct CalendarDate {
+  int year = 0;   // four digits
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+};
+
+// The system's local date.
+CalendarDate Today();
+
+enum class DateMode {
+  kHeaderToDisplay,  // the 3 header bytes (year, month, day) -> MM/DD/YY
+  kStoredToDisplay,  // CCYYMMDD -> MM/DD/YY
+  kDisplayToStored,  // MM/DD/YY -> CCYYMMDD with the current century
+  kTodayToHeader,    // today -> 3 bytes: year modulo 100, month, day
+};
+
+// Characters are taken at fixed positions and not checked for a valid
+// date; a short text counts as padded with blanks. Eight blanks, or "19"
+// and six blanks, give eight blanks in every mode.
+std::string ConvertDate(std::string_view text, DateMode mode);
+std::string ConvertDate(std::string_view text, DateMode mode, const CalendarDate& today);
+
+// The stored form of a number: cut (not rounded) to `decimals` places,
+// right-aligned in `width` (a longer text loses its leading characters).
+std::string NormaliseNumber(std::string_view value, int width, int decimals);
+
+// "1", "t", "Y", "y" -> "T"; "0", "f", "N", "n" -> "F"; others unchanged.
+std::string NormaliseLogical(std::string_view value);
+
+// The stored form of an N or L value of field `field` of the open table;
+// the text unchanged for other types and for field numbers below 1.
+std::string NormaliseField(const CurrentTable& table, int field, std::string_view value);
+
+// The buffer form of stored bytes: D to MM/DD/YY, L "1"/"0" to "T"/"F",
+// everything else as stored.
+std::string DisplayForm(const FieldInfo& field, std::string_view stored);
+
+// The stored form of field `field`'s buffer value: the bytes it was read
+// from when the value is unchanged, else the value converted.
+std::string StoredForm(const CurrentTable& table, int field);
