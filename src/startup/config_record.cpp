@@ -1,0 +1,36 @@
+#include "startup/config_record.h"
+
+#include "terminal/text_utils.h"
+
+namespace {
+
+int16_t ScreenLines(double value) {
+  int16_t lines = RoundToInt16(value);
+  // Out of range in either direction is the PC's 25 lines.
+  return (lines < 25 || lines > 60) ? int16_t{25} : lines;
+}
+
+}  // namespace
+
+ConfigRecord ConfigFromFields(const std::vector<std::string>& values) {
+  auto at = [&](size_t position) -> std::string {
+    return position <= values.size() ? values[position - 1] : std::string();
+  };
+  ConfigRecord r;
+  SystemConfig& c = r.config;
+  c.sysopName = TrimRight(at(1));
+  c.systemName = TrimRight(at(2));
+  c.screenLines = ScreenLines(NumericValue(at(3)));
+  for (size_t i = 0; i < 4; ++i) c.levelThresholds[i] = RoundToInt32(NumericValue(at(4 + i)));
+  c.logFileName = TrimRight(at(8));
+  c.doorInfoPath = UpperCase(TrimRight(at(9)));
+  c.minMinutes = RoundToInt16(NumericValue(at(10)));
+  c.maxMinutes = RoundToInt16(NumericValue(at(11)));
+  // Position 12 is not used.
+  const std::string speed = at(13);
+  c.speedLimit = RoundToInt32(NumericValue(speed));
+  c.speedLocked = speed.find_first_of("Ll") != std::string::npos;
+  // A one-letter logical reads "T"; a character field may carry blanks after it.
+  r.localDisplay = TrimRight(at(14)) == "T";
+  return r;
+}

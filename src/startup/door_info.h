@@ -1,0 +1,25 @@
+// The door information file that the board software writes for the door
+// (the DORINFO1.DEF layout): lines of text ended by CR LF (plain LF and CR
+// are read too). Only lines 4, 5, 7, 8, 10, 11 and 12 are used.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct DoorInfo {
+  std::string portName;        // line 4: "COM1", or a device path
+  std::string speedLine;       // line 5: "2400 BAUD,N,8,1"
+  std::string firstName;       // line 7
+  std::string lastName;        // line 8
+  bool colourOn = false;       // line 10: its number is not 0
+  int32_t securityNumber = 0;  // line 11
+  int16_t minutesLeft = 0;     // line 12; a value below 0 reads as 1
+};
+
+// Reads the first 12 lines of the file's text. False when it has fewer.
+bool ParseDoorInfo(std::string_view text, DoorInfo& info);
+
+// Reads the file (found whatever the letter case of its name). A file of
+// fewer than 12 lines is read past its end: RunTimeError 62.
+DoorInfo ReadDoorInfoFile(const std::string& path);
