@@ -23,6 +23,8 @@ std::string TwoDigits(int value) {
 
 bool IsDateField(const FieldInfo& field) { return field.type == 'D' && field.length == 8; }
 
+}  // namespace
+
 // A number written the program's way: a blank or "-", no zero before the
 // point, no trailing zeros, no point for whole numbers, never an exponent.
 std::string NumberForStorage(double v) {
@@ -43,8 +45,6 @@ std::string NumberForStorage(double v) {
   if (digits.empty() || digits == "0") return " 0";
   return (v < 0 ? "-" : " ") + digits;
 }
-
-}  // namespace
 
 std::string ConvertDate(std::string_view text, DateMode mode) {
   return ConvertDate(text, mode, Today());

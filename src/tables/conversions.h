@@ -29,6 +29,11 @@ enum class DateMode {
 std::string ConvertDate(std::string_view text, DateMode mode);
 std::string ConvertDate(std::string_view text, DateMode mode, const CalendarDate& today);
 
+// A number written the program's way, before any alignment: a blank or
+// "-", no zero before the point, no trailing zeros, no point for whole
+// numbers, never an exponent.
+std::string NumberForStorage(double v);
+
 // The stored form of a number: cut (not rounded) to `decimals` places,
 // right-aligned in `width` (a longer text loses its leading characters).
 std::string NormaliseNumber(std::string_view value, int width, int decimals);

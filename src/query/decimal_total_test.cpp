@@ -1,0 +1,74 @@
+#include "query/decimal_total.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Total(const std::vector<std::string>& texts) {
+  DecimalTotal total;
+  for (const std::string& t : texts) total.Add(t);
+  return total.Value();
+}
+
+TEST(DecimalTotal, AddsTextsTheWayNumericValueReadsThem) {
+  struct Case {
+    std::vector<std::string> texts;
+    double expected;
+  } cases[] = {
+      {{}, 0},
+      {{"    1.50", "    2.25", "   10.00"}, 13.75},
+      {{"    5", " -7.5"}, -2.5},
+      {{"  .5"}, 0.5},
+      {{"+3", "-.25"}, 2.75},
+      {{"abc", "", "   ", "-", "."}, 0},
+      {{"12ABC", "03/15/94", "T"}, 15},   // the number a text begins with; a date's month
+      {{"1.5", "0.25", "3", "0.125"}, 4.875},  // places of different widths
+      {{"007.10", "-0007.1"}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(Total(c.texts), c.expected) << c.texts.size() << " texts";
+  }
+}
+
+TEST(DecimalTotal, TwoDecimalTotalsStayExactOverMillionsOfRecords) {
+  // Amounts that a plain double sum gets wrong in the last digits.
+  DecimalTotal total;
+  double naive = 0;
+  int64_t cents = 0;
+  uint32_t seed = 12345;
+  char text[32];
+  for (int i = 0; i < 5000000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    int64_t amount = static_cast<int64_t>(seed % 10000000u);  // up to 99999.99
+    cents += amount;
+    std::snprintf(text, sizeof text, "%9lld.%02lld", static_cast<long long>(amount / 100),
+                  static_cast<long long>(amount % 100));
+    total.Add(text);
+    naive += amount / 100.0;
+  }
+  const double exact = static_cast<double>(cents) / 100.0;
+  EXPECT_EQ(total.Value(), exact);
+  EXPECT_NE(naive, exact);  // shows why the exact sum is needed
+}
+
+TEST(DecimalTotal, VeryLongNumbersStillCount) {
+  DecimalTotal total;
+  total.Add("123456789012345678901234567890");
+  total.Add("1.000000000000000000000000001");
+  total.Add("0.5");
+  EXPECT_DOUBLE_EQ(total.Value(), 123456789012345678901234567890.0 + 1.5);
+}
+
+TEST(DecimalTotal, FinePlacesAfterLargeTotalsDoNotOverflow) {
+  DecimalTotal total;
+  for (int i = 0; i < 1000; ++i) total.Add("999999999999999999");
+  total.Add("0.000000000000000001");
+  EXPECT_DOUBLE_EQ(total.Value(), 999999999999999999.0 * 1000);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// How a field's name is shown: its 11 stored bytes, the NUL fill as blanks.
+#pragma once
+
+#include <string>
+
+#include "tables/current_table.h"
+
+std::string ShownName(const FieldInfo& field);
