@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "dbf_builder.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -309,6 +311,8 @@ Session::Session() {
   }
   dir_ = pattern;
   env_["TERM"] = "xterm";
+  // Every run needs its configuration table; this one is local mode.
+  WriteFile("REVIVA.DBF", ConfigTable({}));
 }
 
 Session::~Session() {

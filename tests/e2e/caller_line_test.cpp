@@ -1,0 +1,198 @@
+// A caller on the line: the door information file names a pseudo-terminal,
+// REVIVA.DBF names the door information file, and the program takes the
+// caller's name, level, time, colour and port from them.
+#include "dbf_builder.h"
+#include "harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::ConfigValues;
+using e2e::DoorValues;
+using e2e::Key;
+using e2e::Session;
+
+// A session whose caller is on the pseudo-terminal, with a log.
+struct CallerRun {
+  Session s;
+  ConfigValues config;
+  DoorValues door;
+
+  CallerRun() {
+    config.logFile = "VOQ.LOG";
+    config.doorInfo = "dorinfo1.def";  // upper-cased by the program, found all the same
+    door.port = s.CallerPort();
+  }
+  void Start() {
+    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    s.Start({});
+  }
+  ::testing::AssertionResult WaitForPrompt() { return s.WaitForCallerOutput(".", 0); }
+  std::string Log() { return s.FileExists("VOQ.LOG") ? s.ReadFile("VOQ.LOG") : ""; }
+};
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+TEST(CallerLine, ColourCallerGetsTheSequencesAndTheConsoleMirrors) {
+  CallerRun run;
+  run.Start();
+  ASSERT_TRUE(run.s.WaitForCallerOutput("\x1b[0;37m.", 0));
+  run.s.TypeCaller("xyzzy\r");
+  ASSERT_TRUE(run.s.WaitForCallerText("No database in use"));
+  ASSERT_TRUE(run.s.WaitForText(".xyzzy"));
+  ASSERT_TRUE(run.s.WaitForText("No database in use"));
+  const std::string& bytes = run.s.CallerBytes();
+  // The echo, the line end and the message in the colour-7 sequence.
+  EXPECT_EQ(run.s.Caller().Row(1), ".xyzzy");
+  EXPECT_NE(bytes.find("\x1b[0;37mNo database in use\r\n"), std::string::npos) << bytes;
+  EXPECT_TRUE(run.s.Console().Contains("USER: John Smith"));
+  EXPECT_TRUE(run.s.Console().Contains("PARAM: " + run.door.port + ":38400 BAUD,N,8,1,RB1024,XON"));
+  EXPECT_NE(run.Log().find("Begin, v2.15 (user='John Smith')\r\n"), std::string::npos);
+}
+
+TEST(CallerLine, CallerWithoutColourGetsNoEscapeSequence) {
+  CallerRun run;
+  run.door.colour = "0";
+  run.Start();
+  ASSERT_TRUE(run.WaitForPrompt());
+  run.s.TypeCaller("x\r");
+  ASSERT_TRUE(run.s.WaitForCallerText("No database in use"));
+  run.s.TypeCaller("QUIT\r");
+  ASSERT_TRUE(run.s.WaitForCallerText("Press ENTER"));
+  run.s.TypeCaller("\r");
+  ASSERT_TRUE(run.s.WaitForExit());
+  EXPECT_EQ(run.s.CallerBytes().find('\x1b'), std::string::npos) << run.s.CallerBytes();
+}
+
+TEST(CallerLine, WarnsWhenLessThanTwoMinutesAreLeft) {
+  CallerRun run;
+  run.door.minutes = "1";
+  run.Start();
+  ASSERT_TRUE(run.WaitForPrompt());
+  run.s.TypeCaller("x\r");
+  ASSERT_TRUE(run.s.WaitForCallerOutput("\x1b[1;31mWarning: Less than 2 minutes left online!\r\n", 0));
+  ASSERT_TRUE(run.s.WaitForText("Warning: Less than 2 minutes left online!"));
+}
+
+TEST(CallerLine, TimeOverEndsTheCall) {
+  CallerRun run;
+  run.config.minMinutes = "-1";  // the caller's time is over from the start
+  run.config.maxMinutes = "-1";
+  run.Start();
+  ASSERT_TRUE(run.s.WaitForExit());
+  EXPECT_EQ(run.s.Exit().code, 0);
+  EXPECT_EQ(Count(run.Log(), "End, v2.15\r\n"), 1) << run.Log();
+  EXPECT_TRUE(run.s.TerminalRestored());
+}
+
+TEST(CallerLine, HangingUpEndsTheCallInOrder) {
+  CallerRun run;
+  run.Start();
+  ASSERT_TRUE(run.WaitForPrompt());
+  run.s.HangUpCaller();
+  ASSERT_TRUE(run.s.WaitForExit());
+  EXPECT_EQ(run.s.Exit().code, 0);
+  const std::string log = run.Log();
+  EXPECT_EQ(Count(log, "Begin, v2.15"), 1) << log;
+  EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
+  EXPECT_TRUE(run.s.TerminalRestored());
+}
+
+// Faults of the caller's data: the program ends and the caller gets nothing.
+TEST(CallerLine, TurnedAwayCallersGetNothing) {
+  struct Case {
+    const char* what;
+    std::string security;
+    std::string speed;
+    std::string speedLimit;
+  } cases[] = {
+      {"security below the first threshold", "5", "2400 BAUD,N,8,1", "38400"},
+      {"speed above the limit", "50", "19200 BAUD,N,8,1", "9600"},
+      {"no limit given", "50", "300 BAUD,N,8,1", ""},
+      {"locked speed without BAUD", "50", "19200,N,8,1", "9600L"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CallerRun run;
+    run.door.security = c.security;
+    run.door.speed = c.speed;
+    run.config.speed = c.speedLimit;
+    run.Start();
+    ASSERT_TRUE(run.s.WaitForExit());
+    EXPECT_EQ(run.s.CallerBytes(), "");
+    const std::string log = run.Log();
+    EXPECT_EQ(Count(log, "Begin"), 0) << log;
+    EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
+    EXPECT_FALSE(run.s.Console().Contains("Error"));
+  }
+}
+
+TEST(CallerLine, LockedSpeedOpensTheLineAtTheLimit) {
+  CallerRun run;
+  run.door.speed = "19200 BAUD,N,8,1";
+  run.config.speed = "9600L";
+  run.Start();
+  ASSERT_TRUE(run.WaitForPrompt());
+  EXPECT_TRUE(run.s.Console().Contains(run.door.port + ":9600 BAUD,N,8,1,RB1024,XON"));
+}
+
+TEST(CallerLine, MissingDoorInformationFileEndsQuietly) {
+  Session s;
+  ConfigValues config;
+  config.doorInfo = "NODE1/DORINFO1.DEF";
+  config.logFile = "VOQ.LOG";
+  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+  s.Start({});
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_FALSE(s.Console().Contains("Error"));
+  EXPECT_EQ(Count(s.ReadFile("VOQ.LOG"), "End, v2.15"), 1);
+}
+
+TEST(CallerLine, ShortDoorInformationFileIsAnError) {
+  CallerRun run;
+  run.s.WriteFile("REVIVA.DBF", e2e::ConfigTable(run.config));
+  run.s.WriteFile("DORINFO1.DEF", "BBS\nSYSOP\n\nCOM1\n2400 BAUD\n");
+  run.s.Start({});
+  ASSERT_TRUE(run.s.WaitForText("Error # 62"));
+  ASSERT_TRUE(run.s.WaitForExit());
+}
+
+TEST(CallerLine, MissingConfigurationTableEndsTheRun) {
+  Session s;
+  std::filesystem::remove(s.PathOf("REVIVA.DBF"));
+  s.Start({"/L"});
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_TRUE(s.Console().Contains("REVIVA.DBF not found"));
+  EXPECT_TRUE(s.TerminalRestored());
+}
+
+TEST(CallerLine, LineThatDoesNotOpenMeansNoCaller) {
+  Session s;
+  ConfigValues config;
+  config.doorInfo = "DORINFO1.DEF";
+  config.logFile = "VOQ.LOG";
+  DoorValues door;
+  door.port = s.PathOf("no-such-device").string();
+  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+  s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+  s.Start({});
+  ASSERT_TRUE(s.WaitForText("USER NOT DETECTED"));
+  s.Type("L");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Row(s.Console().CursorRow()) == "."; },
+                          "the dot prompt"));
+  s.Type("QUIT");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("Press ENTER"));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForExit());
+  const std::string log = s.ReadFile("VOQ.LOG");
+  EXPECT_EQ(Count(log, "Begin, v2.15 (user='John Smith')"), 1) << log;
+  EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
+}
+
+}  // namespace
