@@ -1,7 +1,6 @@
 // Commands whose handlers are not written yet: they do nothing.
 #include "commands/handlers.h"
 
-void CmdHelp(Program&) {}
 void CmdDir(Program&) {}
 void CmdUse(Program&) {}
 void CmdPrev(Program&) {}
@@ -18,8 +17,3 @@ void CmdPack(Program&) {}
 void CmdSort(Program&) {}
 void CmdCount(Program&) {}
 void CmdSum(Program&) {}
-void CmdInfo(Program&) {}
-void CmdSlash(Program&) {}
-void CmdScreen(Program&) {}
-void CmdMenu(Program&) {}
-std::string MenuPrompt(Program&) { return {}; }

@@ -115,7 +115,6 @@ void StartUp(Program& p, const std::string& commandTail) {
   p.menu.menuHelpLine = 1;
   RunStartupScript(p);
   ShowSplash(p);
-  // The dot prompt until the menus are in place.
-  p.menu.menuMode = false;
+  p.menu.menuMode = true;
   RunCommandLoop(p);
 }
