@@ -25,10 +25,20 @@ bool AtPrompt(const Session& s) {
   return s.WaitUntil([&] { return AtPrompt(s); }, "the \".\" prompt");
 }
 
-// Starts local mode and waits for the first prompt.
+// Starts local mode, passes the splash screen, leaves the menu for the
+// dot prompt and clears the screen, so the prompt stands on row 1.
 void StartLocal(Session& s) {
   s.Start({"/L"});
+  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("CHOICE:"));
+  s.Type("C");
+  s.Press(Key::kEnter);
   ASSERT_TRUE(WaitForPrompt(s));
+  s.Type("CLS");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s) && s.Console().CursorRow() == 1; },
+                          "the prompt on a cleared screen"));
 }
 
 // Types a command line at the prompt and waits for the next prompt; returns
