@@ -81,7 +81,9 @@ void DosShell(Terminal& term, const std::string& serialSettings) {
   PrintLine(term, " ");
   PrintLine(term, "The SYSOP has shelled to DOS, please stand by...");
 
-  const double start = std::round(term.clock.SecondsSinceMidnight());
+  // Measured from the moment itself: a start rounded to the second could
+  // report a short shell as offline for less than no time.
+  const double start = term.clock.SecondsSinceMidnight();
   const std::string directory = CurrentDirectory();
   if (term.console.Present()) {
     const int ttyFd = term.console.KeyboardFd();

@@ -72,8 +72,8 @@ TEST(MonoMenu, CmdLeavesForTheDotPromptAndSlashComesBack) {
   Session s;
   StartAtMenu(s);
   Choose(s, "C");
-  ASSERT_TRUE(s.WaitForText("NOTE: To return to this menu, enter the command /"));
-  EXPECT_TRUE(s.Console().Contains("(Enter HELP for commands)"));
+  ASSERT_TRUE(s.WaitForText("(Enter HELP for commands)"));
+  EXPECT_TRUE(s.Console().Contains("NOTE: To return to this menu, enter the command /"));
   ASSERT_TRUE(s.WaitUntil([&] { return AtDotPrompt(s); }, "the dot prompt"));
   EXPECT_FALSE(s.Console().Contains("CHOICE:"));
 

@@ -71,8 +71,8 @@ TEST(SysOpKeys, LocalChatWrapsWordsAndEndsOnExitOrTheChatKey) {
     Session s;
     StartAtMenu(s);
     s.Press(Key::kF1);
-    ASSERT_TRUE(s.WaitForText("Enter EXIT to return to VOQ..."));
-    EXPECT_TRUE(s.Console().Contains("Hello this is "));  // nobody's first name locally
+    ASSERT_TRUE(s.WaitForText("Hello this is"));  // nobody's first name locally
+    EXPECT_TRUE(s.Console().Contains("Enter EXIT to return to VOQ..."));
 
     // A full line moves its last word to the next line.
     s.Type(std::string(75, 'a') + " b");  // 77 characters: the line is full
@@ -85,8 +85,8 @@ TEST(SysOpKeys, LocalChatWrapsWordsAndEndsOnExitOrTheChatKey) {
 
     s.Press(Key::kEnter);
     ending.end(s);
-    ASSERT_TRUE(s.WaitForText("Chat ended."));
-    EXPECT_TRUE(s.Console().Contains("Press ENTER to continue..."));
+    ASSERT_TRUE(s.WaitForText("Press ENTER to continue..."));
+    EXPECT_TRUE(s.Console().Contains("Chat ended."));
     EXPECT_TRUE(s.Console().Row(23).starts_with(" USER: Local"));
     // The Enter completes the menu answer the chat interrupted.
     s.Press(Key::kEnter);
@@ -109,9 +109,9 @@ TEST(SysOpKeys, ShellRunsOnTheRestoredTerminalAndTheInputGoesOn) {
   ASSERT_TRUE(s.WaitUntil([&] { return AtDotPrompt(s); }, "the dot prompt"));
   s.Type("QU");
   s.Press(Key::kF6);
-  ASSERT_TRUE(s.WaitForText("The SYSOP has returned, thanks for waiting... "));
+  ASSERT_TRUE(s.WaitForText("Press ENTER to continue..."));
+  EXPECT_TRUE(s.Console().Contains("The SYSOP has returned, thanks for waiting... "));
   EXPECT_TRUE(s.Console().Contains("(Offline for 0"));
-  EXPECT_TRUE(s.Console().Contains("Press ENTER to continue..."));
   EXPECT_TRUE(s.Console().Row(23).starts_with(" USER: Local"));
 
   const std::string stty = s.ReadFile("stty.txt");
