@@ -105,11 +105,14 @@ TEST(LocalSession, CommandsThatNeedNoTableRunQuietly) {
     EXPECT_EQ(RunCommand(s, line), std::vector<std::string>{}) << "line: " << line;
   }
   for (const std::string line : {"?", "HELPME", "HELP"}) {
-    std::vector<std::string> shown = RunCommand(s, line);
-    for (const std::string& row : shown) {
-      EXPECT_EQ(row.find("No database in use"), std::string::npos) << "line: " << line;
-      EXPECT_EQ(row.find("Error"), std::string::npos) << "line: " << line;
-    }
+    s.Type(line);
+    s.Press(Key::kEnter);
+    ASSERT_TRUE(s.WaitForText("More Y/n ")) << "line: " << line;
+    s.Press(Key::kEnter);
+    ASSERT_TRUE(s.WaitForText("QUIT             Exit program")) << "line: " << line;
+    ASSERT_TRUE(WaitForPrompt(s));
+    EXPECT_FALSE(s.Console().Contains("No database in use")) << "line: " << line;
+    EXPECT_FALSE(s.Console().Contains("Error")) << "line: " << line;
   }
   EXPECT_TRUE(s.Running());
 }

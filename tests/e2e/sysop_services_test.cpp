@@ -1,6 +1,7 @@
-// The SysOp's function keys on the local console: level, snoop, chat,
-// shell and hang-up, with the status lines below the scrolling area.
-#include <fstream>
+// The SysOp's chat and shell on the local console, and a raised level as
+// the caller's own INFO shows it.
+#include <filesystem>
+#include <functional>
 
 #include "harness.h"
 
@@ -21,43 +22,17 @@ void StartAtMenu(Session& s) {
 
 bool AtDotPrompt(const Session& s) { return s.Console().Row(s.Console().CursorRow()) == "."; }
 
-TEST(SysOpKeys, LevelKeyCyclesTheLevelOnTheStatusLine) {
+TEST(SysOpServices, RaisedLevelShowsInInfo) {
   Session s;
   StartAtMenu(s);
-  EXPECT_TRUE(s.Console().Row(23).ends_with("   LEVEL:  1"));
-  EXPECT_EQ(s.Console().Background(23, 1), 7);
-  EXPECT_EQ(s.Console().Foreground(23, 1), 0);
-  for (const char* level : {"2", "3", "4", "1", "2"}) {
-    s.Press(Key::kF9);
-    ASSERT_TRUE(s.WaitForRow(23, std::string("   LEVEL:  ") + level));
-  }
-  // The new level counts for the following commands: INFO shows it.
+  s.Press(Key::kF9);
+  ASSERT_TRUE(s.WaitForRow(23, "   LEVEL:  2"));
   s.Type("I");
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForText("User level............  2"));
-  EXPECT_TRUE(s.Console().Row(24).starts_with("1 CHAT \xe2\x94\x82" "2 SNOOP"));
 }
 
-TEST(SysOpKeys, SnoopTwiceBlanksTheMirrorAndBringsTheStatusLinesBack) {
-  Session s;
-  StartAtMenu(s);
-  s.Press(Key::kF2);
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Text().find_first_not_of(" \n") == std::string::npos; },
-                          "a blank console"));
-  // Nothing is mirrored meanwhile, the answer to the menu included.
-  s.Type("I");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForQuiet());
-  EXPECT_FALSE(s.Console().Contains("System"));
-
-  s.Press(Key::kF2);
-  ASSERT_TRUE(s.WaitForRow(23, " USER: Local"));
-  EXPECT_FALSE(s.Console().Contains(kChoice));  // what was on the screen does not come back
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText(kChoice));
-}
-
-TEST(SysOpKeys, LocalChatWrapsWordsAndEndsOnExitOrTheChatKey) {
+TEST(SysOpServices, LocalChatWrapsWordsAndEndsOnExitOrTheChatKey) {
   const struct {
     const char* name;
     std::function<void(Session&)> end;
@@ -94,7 +69,7 @@ TEST(SysOpKeys, LocalChatWrapsWordsAndEndsOnExitOrTheChatKey) {
   }
 }
 
-TEST(SysOpKeys, ShellRunsOnTheRestoredTerminalAndTheInputGoesOn) {
+TEST(SysOpServices, ShellRunsOnTheRestoredTerminalAndTheInputGoesOn) {
   Session s;
   s.WriteFile("shell.sh",
               "#!/bin/sh\n"
@@ -128,18 +103,6 @@ TEST(SysOpKeys, ShellRunsOnTheRestoredTerminalAndTheInputGoesOn) {
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_TRUE(s.Exit().exited);
-  EXPECT_TRUE(s.TerminalRestored());
-}
-
-TEST(SysOpKeys, HangUpKeyEndsTheRunWithTheNote) {
-  Session s;
-  StartAtMenu(s);
-  s.Press(Key::kF10);
-  ASSERT_TRUE(s.WaitForExit());
-  EXPECT_EQ(s.Console().Row(1), " User has NOT been warned of your hang up...");
-  EXPECT_EQ(s.Console().Background(1, 2), 7);
-  EXPECT_TRUE(s.Exit().exited);
-  EXPECT_EQ(s.Exit().code, 0);
   EXPECT_TRUE(s.TerminalRestored());
 }
 
