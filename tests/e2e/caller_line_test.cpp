@@ -28,7 +28,16 @@ struct CallerRun {
     s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
     s.Start({});
   }
-  ::testing::AssertionResult WaitForPrompt() { return s.WaitForCallerOutput(".", 0); }
+  // Passes the splash screen and leaves the menu for the dot prompt.
+  ::testing::AssertionResult WaitForPrompt() {
+    if (auto r = s.WaitForCallerText("Press ENTER..."); !r) return r;
+    s.TypeCaller("\r");
+    if (auto r = s.WaitForCallerText(door.colour == "0" ? "CHOICE:" : "Cmd"); !r) return r;
+    s.TypeCaller("C\r");
+    return s.WaitUntil(
+        [&] { return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2; },
+        "the caller's dot prompt");
+  }
   std::string Log() { return s.FileExists("VOQ.LOG") ? s.ReadFile("VOQ.LOG") : ""; }
 };
 
@@ -41,14 +50,14 @@ int Count(const std::string& text, const std::string& what) {
 TEST(CallerLine, ColourCallerGetsTheSequencesAndTheConsoleMirrors) {
   CallerRun run;
   run.Start();
-  ASSERT_TRUE(run.s.WaitForCallerOutput("\x1b[0;37m.", 0));
+  ASSERT_TRUE(run.WaitForPrompt());
   run.s.TypeCaller("xyzzy\r");
   ASSERT_TRUE(run.s.WaitForCallerText("No database in use"));
   ASSERT_TRUE(run.s.WaitForText(".xyzzy"));
   ASSERT_TRUE(run.s.WaitForText("No database in use"));
   const std::string& bytes = run.s.CallerBytes();
   // The echo, the line end and the message in the colour-7 sequence.
-  EXPECT_EQ(run.s.Caller().Row(1), ".xyzzy");
+  EXPECT_TRUE(run.s.Caller().Contains(".xyzzy"));
   EXPECT_NE(bytes.find("\x1b[0;37mNo database in use\r\n"), std::string::npos) << bytes;
   EXPECT_TRUE(run.s.Console().Contains("USER: John Smith"));
   EXPECT_TRUE(run.s.Console().Contains("PARAM: " + run.door.port + ":38400 BAUD,N,8,1,RB1024,XON"));
@@ -178,11 +187,17 @@ TEST(CallerLine, LineThatDoesNotOpenMeansNoCaller) {
   config.logFile = "VOQ.LOG";
   DoorValues door;
   door.port = s.PathOf("no-such-device").string();
+  door.colour = "0";
   s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
   s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
   s.Start({});
   ASSERT_TRUE(s.WaitForText("USER NOT DETECTED"));
   s.Type("L");
+  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("CHOICE:"));
+  s.Type("C");
+  s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Row(s.Console().CursorRow()) == "."; },
                           "the dot prompt"));
   s.Type("QUIT");
