@@ -11,9 +11,6 @@ void CmdGoto(Program&) {}
 void CmdDelete(Program&) {}
 void CmdEdit(Program&) {}
 void CmdAdd(Program&) {}
-void CmdCreate(Program&) {}
 void CmdListStructure(Program&) {}
-void CmdPack(Program&) {}
-void CmdSort(Program&) {}
 void CmdCount(Program&) {}
 void CmdSum(Program&) {}

@@ -1,0 +1,95 @@
+// SORT: the table rewritten in ascending order of one field, the table as
+// it was kept as ".BAK".
+//
+// Tables of any size are sorted: the key list is one flat array of 16
+// bytes per record, and the records are copied from the file mapped into
+// memory, which the kernel pages in and out as needed.
+#include <algorithm>
+
+#include "commands/handlers.h"
+#include "commands/progress_bar.h"
+#include "startup/call_control.h"
+#include "tables/record_io.h"
+#include "tables/table_rewrite.h"
+#include "tables/table_sort.h"
+#include "terminal/line_editor.h"
+#include "terminal/output.h"
+#include "terminal/text_utils.h"
+
+namespace {
+
+// Each field's number in 3 columns and its 11-character name, pausing
+// every `pageLength` fields at "More Y/n ".
+void ListFieldNumbers(Program& p, int16_t pageLength) {
+  for (int16_t k = 1; k <= p.table.fieldCount; ++k) {
+    PrintNumber(p.term, k, 3);
+    std::string name = p.table.fields[static_cast<size_t>(k)].name;
+    name.resize(11, '\0');
+    PrintLineValue(p.term, " " + name);
+    if (pageLength > 0 && k % pageLength == 0) {
+      PrintText(p.term, "More Y/n ");
+      if (InputLine(p.term, 9, kModePage) == "N") return;
+    }
+  }
+}
+
+void SortTable(Program& p, int field) {
+  CurrentTable& table = p.table;
+  if (table.recordCount < 2) return;
+  if (field < 1 || field > table.fieldCount) field = table.fieldCount;
+
+  std::string name = table.fields[static_cast<size_t>(field)].name;
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  PrintTextValue(p.term, "Sorting on " + TrimRight(name) + " ");
+
+  DiskSteps disk;
+  ProgressBar bar(p.term);
+  auto advance = [&](int64_t record) {
+    table.currentRecord = static_cast<int32_t>(record);
+    bar.Advance(record, table.recordCount);
+  };
+
+  PrintLine(p.term, " ");
+  PrintLine(p.term, "Sort Pass 1 of 2 ...");
+  bar.Start();
+  std::vector<SortKey> keys = ReadSortKeys(table, field, disk.blockBytes, advance);
+  SortKeys(keys);
+
+  const std::string sorted = SiblingName(table.fileName, ".SO$");
+  PrintLine(p.term, " ");
+  PrintLine(p.term, "Sort Pass 2 of 2...");
+  bar.Start();
+  WriteSortedCopy(table, keys, sorted, disk, advance);
+  keys = {};
+  PrintLine(p.term, " ");
+  if (!ReplaceAndReopen(table, sorted, SiblingName(table.fileName, ".BAK"), disk)) {
+    PrintLine(p.term, "ERROR SORT/ren/open");
+    Shutdown(p);
+    EndProgram();
+  }
+  table.currentRecord = 1;
+  ReadRecord(table);
+  PrintLine(p.term, "Finished");
+  PrintLine(p.term, " ");
+}
+
+}  // namespace
+
+void CmdSort(Program& p) {
+  p.out.textColour = 7;
+  const int32_t number = RoundToInt32(NumericValue(p.pass.commandParameter));
+  if (number >= 1 && number <= p.table.fieldCount) {
+    p.search.findField = static_cast<int16_t>(number);
+  } else {
+    PrintLine(p.term, " ");
+    ListFieldNumbers(p, static_cast<int16_t>(p.config.screenLines - 10));
+    PrintText(p.term, "                Choose field to sort on ?");
+    const int32_t answer = RoundToInt32(NumericValue(InputLine(p.term, 3, kModeUpper)));
+    p.search.findField = answer >= 1 && answer <= p.table.fieldCount ? static_cast<int16_t>(answer) : 0;
+    PrintLine(p.term, " ");
+  }
+  if (p.search.findField > 0) {
+    SortTable(p, p.search.findField);
+    p.table.currentRecord = 0;
+  }
+}

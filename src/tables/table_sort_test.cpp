@@ -1,0 +1,177 @@
+#include "tables/table_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "tables/rewrite_test_util.h"
+
+namespace {
+
+using testutil::MakeDbf;
+using testutil::ReadFile;
+using testutil::WriteFile;
+
+TEST(SortKeyPart, PerFieldType) {
+  struct Case {
+    char type;
+    const char* stored;
+    const char* part;
+  } cases[] = {
+      {'C', "smith", "SMITH"},        {'C', "SMITH", "SMITH"},        {'C', "     ", "ZZZZZ"},
+      {'C', " x1{", " X1{"},          {'N', "   42", "00042"},        {'N', "     ", "00000"},
+      {'N', "-1.5", "-1.5"},          {'D', "19940315", "19940315"},  {'D', "        ", "ZZZZZZZZ"},
+      {'L', "F", "F"},                {'L', " ", "Z"},                {'M', "   7", "   7"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SortKeyPart(c.type, c.stored), c.part) << c.type << " '" << c.stored << "'";
+}
+
+// The order the key list of old gives: keys of the key part and the record
+// number in 4 characters, sorted by a Shell sort with halving gaps.
+std::vector<uint32_t> ShellSortOrder(const std::vector<std::string>& parts) {
+  std::vector<std::string> keys(parts.size() + 1);
+  for (size_t r = 1; r <= parts.size(); ++r) {
+    std::string number = std::to_string(r);
+    keys[r] = parts[r - 1] + std::string(4 - number.size(), ' ') + number;
+  }
+  const long n = static_cast<long>(parts.size());
+  for (long gap = n / 2; gap > 0; gap /= 2)
+    for (long i = gap; i <= n - 1; ++i)
+      for (long j = i - gap + 1; j >= 1 && keys[j] > keys[j + gap]; j -= gap) std::swap(keys[j], keys[j + gap]);
+  std::vector<uint32_t> order;
+  for (size_t r = 1; r <= parts.size(); ++r) order.push_back(static_cast<uint32_t>(std::stoul(keys[r].substr(keys[r].size() - 4))));
+  return order;
+}
+
+TEST(SortKeys, SameOrderAsTheShellSortOfOld) {
+  std::mt19937 random(7);
+  for (int width : {1, 3, 8}) {
+    std::vector<std::string> parts;
+    std::vector<SortKey> keys;
+    for (uint32_t r = 1; r <= 2000; ++r) {
+      std::string part;
+      for (int i = 0; i < width; ++i) part += "AB0z \xe9"[random() % 6];  // many ties
+      parts.push_back(part);
+      uint64_t packed = 0;
+      for (int i = 0; i < 8; ++i) packed = (packed << 8) | (i < width ? static_cast<uint8_t>(part[i]) : 0);
+      keys.push_back({packed, r});
+    }
+    SortKeys(keys);
+    std::vector<uint32_t> order;
+    for (const SortKey& k : keys) order.push_back(k.record);
+    EXPECT_EQ(order, ShellSortOrder(parts)) << "width " << width;
+  }
+}
+
+// NAME C10, AMOUNT N8.2, BORN D8, OK L1, CODE N10: records of 38 bytes.
+const std::vector<testutil::FieldSpec> kFields = {
+    {"NAME", 'C', 10}, {"AMOUNT", 'N', 8, 2}, {"BORN", 'D', 8}, {"OK", 'L', 1}, {"CODE", 'N', 10}};
+
+std::string Row(const char* name, const char* amount, const char* born, char ok, const char* code) {
+  char row[64];
+  std::snprintf(row, sizeof row, " %-10s%8s%-8s%c%10s", name, amount, born, ok, code);
+  return row;
+}
+
+class SortTest : public ::testing::Test {
+ protected:
+  testutil::TempDir dir;
+  CurrentTable table;
+  DiskSteps disk;
+  std::vector<std::string> rows = {
+      Row("smith", "12.50", "19940315", 'T', "1299"),       // 1
+      Row("SMITH", "3.00", "", 'F', "1234"),                // 2
+      Row("", "12.50", "19931231", 'T', "99"),              // 3
+      Row("Abernathy1", "", "20010704", 'F', "1234"),       // 4
+      Row("Abernathy2", "100.00", "19940315", 'T', ""),     // 5
+      Row("9lives", "3.00", "19000101", 'F', "12345678"),   // 6
+  };
+  std::string before;
+
+  void SetUp() override {
+    before = MakeDbf(kFields, rows);
+    WriteFile("T.DBF", before);
+    ASSERT_EQ(testutil::Opened(table, "T.DBF"), "");
+  }
+  void TearDown() override { CloseTable(table); }
+
+  // Sorts the table as first written; the old record numbers in the order
+  // the sorted table holds them.
+  std::vector<int> SortOn(int field) {
+    CloseTable(table);
+    WriteFile("T.DBF", before);
+    EXPECT_EQ(testutil::Opened(table, "T.DBF"), "");
+    std::vector<SortKey> keys = ReadSortKeys(table, field, disk.blockBytes, nullptr);
+    SortKeys(keys);
+    WriteSortedCopy(table, keys, "T.SO$", disk, nullptr);
+    EXPECT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
+    const std::string after = ReadFile("T.DBF");
+    std::vector<int> order;
+    for (size_t at = table.headerLength; at + 38 <= after.size(); at += 38) {
+      auto it = std::find(rows.begin(), rows.end(), after.substr(at, 38));
+      order.push_back(it == rows.end() ? 0 : static_cast<int>(it - rows.begin()) + 1);
+    }
+    return order;
+  }
+};
+
+TEST_F(SortTest, EachFieldTypeWithTiesInTheirOldOrder) {
+  // C: blind to case, by the first 8 characters, the blank name last;
+  // smith stays before SMITH, Abernathy1 before Abernathy2.
+  EXPECT_EQ(SortOn(1), (std::vector<int>{6, 4, 5, 1, 2, 3}));
+  // N: a blank amount counts as 0; the ties 3.00 and 12.50 keep their order.
+  EXPECT_EQ(SortOn(2), (std::vector<int>{4, 2, 6, 1, 3, 5}));
+  // D: by time, the empty date last.
+  EXPECT_EQ(SortOn(3), (std::vector<int>{6, 3, 1, 5, 4, 2}));
+  // L: F before T.
+  EXPECT_EQ(SortOn(4), (std::vector<int>{2, 4, 6, 1, 3, 5}));
+  // N(10) by its first 8 characters: 1299 and 1234 tie; blank is 0.
+  EXPECT_EQ(SortOn(5), (std::vector<int>{3, 5, 1, 2, 4, 6}));
+}
+
+TEST_F(SortTest, KeepsTheHeaderAndTheOldOrderAsBackup) {
+  const std::string original = before;
+  SortOn(1);
+  const std::string after = ReadFile("T.DBF");
+  EXPECT_EQ(after.substr(0, 32), original.substr(0, 32));  // version, date and count as they were
+  EXPECT_EQ(after.size(), original.size());
+  EXPECT_EQ(ReadFile("T.BAK"), original);
+  EXPECT_FALSE(std::filesystem::exists("T.SO$"));
+  EXPECT_EQ(table.recordCount, 6);
+}
+
+TEST_F(SortTest, FieldOutsideTheTableMeansTheLast) {
+  EXPECT_EQ(ReadSortKeys(table, 0, 100, nullptr)[0].part, ReadSortKeys(table, 5, 100, nullptr)[0].part);
+  EXPECT_EQ(ReadSortKeys(table, 9, 100, nullptr)[5].part, ReadSortKeys(table, 5, 100, nullptr)[5].part);
+}
+
+TEST(SortLarge, ManyRecordsInSmallBlocksSortAsInOneBlock) {
+  testutil::TempDir dir;
+  std::mt19937 random(11);
+  std::vector<std::string> rows;
+  for (int r = 0; r < 20000; ++r) {
+    char row[16];
+    std::snprintf(row, sizeof row, " %05u%05d", static_cast<unsigned>(random() % 5000), r);
+    rows.push_back(row);
+  }
+  WriteFile("BIG.DBF", MakeDbf({{"KEY", 'C', 5}, {"SEQ", 'C', 5}}, rows));
+  CurrentTable table;
+  ASSERT_EQ(testutil::Opened(table, "BIG.DBF"), "");
+  DiskSteps disk;
+  disk.blockBytes = 4096;
+  std::vector<SortKey> keys = ReadSortKeys(table, 1, disk.blockBytes, nullptr);
+  SortKeys(keys);
+  WriteSortedCopy(table, keys, "BIG.SO$", disk, nullptr);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const std::string& a, const std::string& b) { return a.substr(1, 5) < b.substr(1, 5); });
+  std::string expected;
+  for (const auto& r : rows) expected += r;
+  EXPECT_EQ(ReadFile("BIG.SO$").substr(table.headerLength), expected);
+  CloseTable(table);
+}
+
+}  // namespace
