@@ -1,0 +1,64 @@
+#include "query/field_match.h"
+
+#include "tables/conversions.h"
+
+namespace {
+
+inline unsigned char Capital(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
+}
+
+// Text order of the capitals of `text` against `find`: character codes from
+// the left, a beginning sorting before the longer text.
+int CompareCapitals(std::string_view text, std::string_view find) {
+  const size_t n = std::min(text.size(), find.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char a = Capital(text[i]), b = static_cast<unsigned char>(find[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (text.size() == find.size()) return 0;
+  return text.size() < find.size() ? -1 : 1;
+}
+
+bool ContainsCapitals(std::string_view text, std::string_view find) {
+  if (find.size() > text.size()) return false;
+  for (size_t i = 0; i + find.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < find.size() && Capital(text[i + k]) == static_cast<unsigned char>(find[k])) ++k;
+    if (k == find.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
+    : findText_(std::move(findText)),
+      findType_(findType < kContains || findType > kNotEqual ? kContains : findType),
+      displayDate_(isDate && findText_.size() != 8) {}
+
+bool FieldMatcher::operator()(std::string_view stored) const {
+  if (stored.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (displayDate_) return Matches(ConvertDate(stored, DateMode::kStoredToDisplay));
+  return Matches(stored);
+}
+
+bool FieldMatcher::Matches(std::string_view text) const {
+  if (findType_ == kContains) return ContainsCapitals(text, findText_);
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  const int order = CompareCapitals(text.substr(0, end), findText_);
+  switch (findType_) {
+    case kEqual: return order == 0;
+    case kLess: return order < 0;
+    case kGreater: return order > 0;
+    case kLessOrEqual: return order <= 0;
+    case kGreaterOrEqual: return order >= 0;
+    default: return order != 0;
+  }
+}
+
+bool FieldMatches(std::string_view stored, bool isDate, const std::string& findText, int findType) {
+  return FieldMatcher(findText, findType, isDate)(stored);
+}

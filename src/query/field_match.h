@@ -1,0 +1,34 @@
+// The seven comparisons of a field search.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum FindType : int {
+  kContains = 1,
+  kEqual,
+  kLess,
+  kGreater,
+  kLessOrEqual,
+  kGreaterOrEqual,
+  kNotEqual,
+};
+
+// Decides whether stored field bytes match the search text (capitals) by
+// one comparison type. A field of blanks never matches. A date field is
+// compared in its stored form CCYYMMDD when the text is a full date of 8
+// characters, else in display form MM/DD/YY. Built once per search, then
+// applied to every record without allocating.
+class FieldMatcher {
+ public:
+  FieldMatcher(std::string findText, int findType, bool isDate);
+  bool operator()(std::string_view stored) const;
+
+ private:
+  bool Matches(std::string_view text) const;
+  std::string findText_;
+  int findType_;
+  bool displayDate_;
+};
+
+bool FieldMatches(std::string_view stored, bool isDate, const std::string& findText, int findType);

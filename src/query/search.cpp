@@ -1,0 +1,191 @@
+#include "query/search.h"
+
+#include <algorithm>
+
+#include "commands/command_table.h"
+#include "commands/handlers.h"
+#include "query/field_match.h"
+#include "query/record_display.h"
+#include "tables/conversions.h"
+#include "tables/field_scan.h"
+#include "tables/record_io.h"
+#include "tables/text_scan.h"
+#include "terminal/line_editor.h"
+#include "terminal/output.h"
+#include "terminal/text_utils.h"
+
+namespace {
+
+bool IsDateField(const FieldInfo& f) { return f.type == 'D' && f.length == 8; }
+
+// The first search turns a full date typed for a date field into its
+// stored form, which the onward searches then use.
+void PrepareFieldSearch(Program& p, bool onward) {
+  SearchState& s = p.search;
+  if (s.findType < kContains || s.findType > kNotEqual) s.findType = kContains;
+  s.findText = UpperCase(s.findText);
+  if (!onward && IsDateField(p.table.fields[s.findField]) && s.findText.size() >= 8)
+    s.findText = ConvertDate(s.findText, DateMode::kDisplayToStored);
+}
+
+}  // namespace
+
+int FieldSearch(Program& p, bool onward) {
+  CurrentTable& t = p.table;
+  SearchState& s = p.search;
+  if (!t.InUse() || s.findField < 1 || s.findField > t.fieldCount) return 0;
+  PrepareFieldSearch(p, onward);
+  const FieldMatcher matches(s.findText, s.findType, IsDateField(t.fields[s.findField]));
+  const int32_t first = onward ? t.currentRecord + 1 : 1;
+  const int32_t found = ScanField(t, s.findField, first, [&](std::string_view f) { return !matches(f); });
+  if (found > 0) {
+    t.currentRecord = found;
+    return 1;
+  }
+  t.currentRecord = t.recordCount + 1;
+  return 0;
+}
+
+int FastTextSearch(Program& p, bool onward) {
+  CurrentTable& t = p.table;
+  SearchState& s = p.search;
+  if (s.findText.empty()) {
+    t.currentRecord += 1;
+    if (t.currentRecord > t.recordCount) {
+      t.currentRecord = t.recordCount;
+      return 0;
+    }
+    return 1;
+  }
+  s.findText = UpperCase(s.findText);
+  const int32_t saved = t.currentRecord;
+  if (!onward) {
+    t.currentRecord = 0;
+    t.scanPosition = t.headerLength;
+  }
+  const int64_t start = t.currentRecord == 0 ? t.headerLength : t.scanPosition;
+  // Only the records take part: not the header, nor what follows the last record.
+  const int64_t end = RecordOffset(t, static_cast<int64_t>(t.recordCount) + 1);
+  const int64_t at = t.recordCount > 0 ? FindTextInFile(t.fileNumber, start, end, s.findText) : -1;
+  if (at >= 0) {
+    int64_t record = (at - t.headerLength) / t.recordLength + 1;
+    record = std::clamp<int64_t>(record, 1, t.recordCount);
+    t.currentRecord = static_cast<int32_t>(record);
+    ReadRecord(t);
+    t.scanPosition = RecordOffset(t, record + 1) + 1;
+    return 1;
+  }
+  t.currentRecord = saved;
+  ReadRecord(t);
+  return 0;
+}
+
+void ContinueSearch(Program& p) {
+  CurrentTable& t = p.table;
+  int found;
+  if (p.search.findField > 0) {
+    const int32_t saved = t.currentRecord;
+    found = FieldSearch(p, true);
+    if (!found) t.currentRecord = saved;
+    ReadRecord(t);
+  } else {
+    found = FastTextSearch(p, true);
+  }
+  p.search.lastStatus = static_cast<int16_t>(found);
+}
+
+void CountMatches(Program& p) {
+  CurrentTable& t = p.table;
+  SearchState& s = p.search;
+  const int32_t saved = t.currentRecord;
+  int32_t count = 0;
+  if (t.InUse() && s.findField >= 1 && s.findField <= t.fieldCount) {
+    // The dialogue's first search has already turned a full date into its
+    // stored form; turning it again would count nothing.
+    PrepareFieldSearch(p, true);
+    const FieldMatcher matches(s.findText, s.findType, IsDateField(t.fields[s.findField]));
+    ScanField(t, s.findField, 1, [&](std::string_view f) {
+      if (matches(f)) ++count;
+      return true;
+    });
+  }
+  t.currentRecord = saved;
+  PrintLineValue(p.term, "Found: " + NumberText(count));
+  PrintLine(p.term, " ");
+}
+
+void ListFieldNumbers(Program& p, int pageLength) {
+  const CurrentTable& t = p.table;
+  for (int k = 1; k <= t.fieldCount; ++k) {
+    PrintNumber(p.term, static_cast<int16_t>(k), 3);
+    PrintLineValue(p.term, " " + t.fields[k].name);
+    if (pageLength > 0 && k % pageLength == 0) {
+      PrintText(p.term, "More Y/n ");
+      if (InputLine(p.term, 9, kModePage) == "N") return;
+    }
+  }
+}
+
+void AskCriteria(Program& p) {
+  SearchState& s = p.search;
+  CurrentTable& t = p.table;
+  const bool counting = p.pass.commandNumber == kCount;
+  s.lastStatus = 0;
+  std::string answer = p.pass.commandParameter;
+  if (answer.empty()) {
+    PrintLine(p.term, " ");
+    PrintTextValue(p.term, " (//=" + p.texts.dateStamp + "   ENTER=no find, use all records)  FIND:");
+    answer = InputLine(p.term, 75, kModeUpper);
+  }
+  s.findText = answer;
+  s.findField = 0;
+  s.findType = kContains;
+  if (s.findText == "//") s.findText = p.texts.dateStamp;
+  if (!s.findText.empty()) {
+    PrintLine(p.term, " ");
+    if (!counting) {
+      PrintNumber(p.term, 0, 3);
+      PrintLine(p.term, " Search ALL FIELDS (Fastest method)");
+    }
+    ListFieldNumbers(p, p.config.screenLines - 7);
+    PrintTextValue(p.term, std::string(16, ' ') + (counting ? "Count occurrences on which FIELD ?"
+                                                            : "Search on which FIELD (default=0) ?"));
+    s.findField = RoundToInt16(NumericValue(InputLine(p.term, 3, kModeUpper)));
+    if (s.findField < 0 || s.findField > t.fieldCount) s.findField = 0;
+    PrintLine(p.term, " ");
+    if (s.findField > 0) {
+      PrintLine(p.term, " (1) CONTAINS   (2) =   (3) <   (4) >   (5) <=   (6) >=   (7) <>");
+      PrintLine(p.term, " ");
+      PrintTextValue(p.term, std::string(16, ' ') + "Choose search type (default=1) ?");
+      s.findType = RoundToInt16(NumericValue(InputLine(p.term, 1, kModeUpper)));
+      if (s.findType < kContains || s.findType > kNotEqual) s.findType = kContains;
+      PrintLine(p.term, " ");
+    }
+  } else {
+    t.currentRecord = 0;
+  }
+  int found;
+  if (s.findField > 0) {
+    const int32_t saved = t.currentRecord;
+    found = FieldSearch(p, false);
+    if (!found) t.currentRecord = saved;
+    ReadRecord(t);
+  } else {
+    found = FastTextSearch(p, false);
+    ReadRecord(t);
+  }
+  s.lastStatus = static_cast<int16_t>(found);
+  ClearScreen(p.term);
+}
+
+void CmdFind(Program& p) {
+  AskCriteria(p);
+  if (p.search.lastStatus == 1) ShowRecord(p);
+}
+
+void CmdCount(Program& p) {
+  AskCriteria(p);
+  if (p.search.findField > 0 && !p.search.findText.empty()) CountMatches(p);
+  p.search.findText.clear();
+  p.table.currentRecord = 0;
+}

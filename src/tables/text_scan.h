@@ -1,0 +1,15 @@
+// The fast text search over a table's raw bytes: large blocks read at
+// absolute offsets, letters a to z matched as capitals, memory flat
+// whatever the file's size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The offset of the first occurrence of `text` (in capitals) that starts at
+// or after `start` and ends at or before `end`, or -1. Bytes are compared
+// with letters a to z turned to capitals; nothing else is folded.
+int64_t FindTextInFile(int fd, int64_t start, int64_t end, const std::string& text);
+
+// The same search in memory: the first match at or after `from`, or npos.
+size_t FindTextInBlock(const char* data, size_t size, size_t from, const std::string& text);
