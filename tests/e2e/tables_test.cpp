@@ -15,13 +15,23 @@ const std::filesystem::path kDemo = std::filesystem::path(ZEVODEZ_SOURCE_DIR) / 
 
 bool AtPrompt(Session& s) { return s.Console().Row(s.Console().CursorRow()) == "."; }
 
+// From the splash screen through the menu's Cmd choice to the dot prompt.
+void PassSplashToPrompt(Session& s) {
+  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("CHOICE:"));
+  s.Type("C");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "the dot prompt"));
+}
+
 // A run with the demo table (and, when asked, its template) open.
 void StartWithPhoneBook(Session& s, bool withTemplate) {
   s.CopyFixture(kDemo / "PHONE.DBF");
   s.CopyFixture(kDemo / "AUTOEXEC.VOQ");
   if (withTemplate) s.CopyFixture(kDemo / "PHONE.FRM");
   s.Start({"/L"});
-  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "the dot prompt"));
+  PassSplashToPrompt(s);
   ASSERT_TRUE(s.FileExists("PHONE.BSY"));
 }
 
@@ -196,7 +206,8 @@ TEST(TablesSession, StartupScriptRefusals) {
     s.CopyFixture(kDemo / "PHONE.DBF");
     s.WriteFile("AUTOEXEC.VOQ", std::string(c.line) + "\r\nignored\r\n");
     s.Start({"/L"});
-    ASSERT_TRUE(s.WaitForText(c.message)) << c.line;
+    ASSERT_TRUE(s.WaitForOutput(c.message, 0)) << c.line;
+    PassSplashToPrompt(s);
     ASSERT_TRUE(Command(s, "NEXT"));
     EXPECT_TRUE(s.Console().Contains("No database in use")) << c.line;
   }
@@ -209,7 +220,7 @@ TEST(TablesSession, BusyTableAtStartAndLockRemovedAtQuit) {
     s.CopyFixture(kDemo / "AUTOEXEC.VOQ");
     s.WriteFile("PHONE.BSY", "");
     s.Start({"/L"});
-    ASSERT_TRUE(s.WaitForText(" PHONE.DBF [busy]"));
+    ASSERT_TRUE(s.WaitForOutput(" PHONE.DBF [busy]", 0));
   }
   Session s;
   StartWithPhoneBook(s, false);
