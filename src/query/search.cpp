@@ -94,22 +94,24 @@ void ContinueSearch(Program& p) {
   p.search.lastStatus = static_cast<int16_t>(found);
 }
 
-void CountMatches(Program& p) {
+int32_t CountFieldMatches(Program& p) {
   CurrentTable& t = p.table;
   SearchState& s = p.search;
-  const int32_t saved = t.currentRecord;
   int32_t count = 0;
-  if (t.InUse() && s.findField >= 1 && s.findField <= t.fieldCount) {
-    // The dialogue's first search has already turned a full date into its
-    // stored form; turning it again would count nothing.
-    PrepareFieldSearch(p, true);
-    const FieldMatcher matches(s.findText, s.findType, IsDateField(t.fields[s.findField]));
-    ScanField(t, s.findField, 1, [&](std::string_view f) {
-      if (matches(f)) ++count;
-      return true;
-    });
-  }
-  t.currentRecord = saved;
+  if (!t.InUse() || s.findField < 1 || s.findField > t.fieldCount) return 0;
+  // The dialogue's first search has already turned a full date into its
+  // stored form; turning it again would count nothing.
+  PrepareFieldSearch(p, true);
+  const FieldMatcher matches(s.findText, s.findType, IsDateField(t.fields[s.findField]));
+  ScanField(t, s.findField, 1, [&](std::string_view f) {
+    if (matches(f)) ++count;
+    return true;
+  });
+  return count;
+}
+
+void CountMatches(Program& p) {
+  const int32_t count = CountFieldMatches(p);
   PrintLineValue(p.term, "Found: " + NumberText(count));
   PrintLine(p.term, " ");
 }

@@ -26,8 +26,11 @@ int FastTextSearch(Program& p, bool onward);
 // The onward step of NEXT and BROWSE; sets `lastStatus`.
 void ContinueSearch(Program& p);
 
-// COUNT's count of the field search and its "Found: " line.
+// COUNT's count of the field search and its "Found: " line. The count is
+// that of every record FieldSearch would step through, in one pass; it is
+// 32-bit, so more than 32767 matches are counted right.
 void CountMatches(Program& p);
+int32_t CountFieldMatches(Program& p);
 
 // Field numbers and names, "More Y/n " after every `pageLength` fields.
 void ListFieldNumbers(Program& p, int pageLength);

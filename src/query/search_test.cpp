@@ -1,0 +1,216 @@
+#include "query/search.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+
+#include "query/field_match.h"
+#include "tables/conversions.h"
+#include "tables/dbf_test_util.h"
+#include "tables/table_file.h"
+#include "tables/text_scan.h"
+#include "terminal/text_utils.h"
+
+namespace {
+
+using testutil::MakeDbf;
+using testutil::WriteFile;
+
+TEST(TextScan, FoldsOnlyLettersAToZ) {
+  struct Case {
+    const char* data;
+    const char* text;
+    size_t at;
+  } cases[] = {
+      {"xxJohnxx", "JOHN", 2},       {"xxjOhNxx", "JOHN", 2},   {"`a@A", "@A", 2},
+      {"\xe9t\xc9T", "\xc9T", 2},    {"abc", "ABCD", std::string::npos},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "AB", 36},
+      {"0123456789abcdef0123456789ABCDEFz", "Fz", 31},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FindTextInBlock(c.data, std::strlen(c.data), 0, c.text), c.at) << c.data;
+}
+
+TEST(TextScan, AgreesWithAPlainSearchOnRandomBytes) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "abAB @`[{0";
+  for (int round = 0; round < 300; ++round) {
+    std::string data(1 + rng() % 200, ' ');
+    for (char& c : data) c = alphabet[rng() % alphabet.size()];
+    std::string text(1 + rng() % 4, ' ');
+    for (char& c : text) c = alphabet[rng() % alphabet.size()];
+    text = UpperCase(text);
+    const size_t from = rng() % data.size();
+    const size_t expected = UpperCase(data).find(text, from);
+    ASSERT_EQ(FindTextInBlock(data.data(), data.size(), from, text), expected) << data << "|" << text;
+  }
+}
+
+TEST(TextScan, FileSearchCrossesBlocksAndKeepsToItsRange) {
+  testutil::TempDir dir;
+  std::string data(3 << 20, '.');
+  const size_t across = (1 << 20) - 2;
+  data.replace(across, 4, "NEED");
+  data.replace(5, 4, "need");
+  WriteFile("BIG", data);
+  const int fd = open("BIG", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const int64_t size = static_cast<int64_t>(data.size());
+  EXPECT_EQ(FindTextInFile(fd, 0, size, "NEED"), 5);
+  EXPECT_EQ(FindTextInFile(fd, 6, size, "NEED"), static_cast<int64_t>(across));
+  EXPECT_EQ(FindTextInFile(fd, 6, static_cast<int64_t>(across) + 3, "NEED"), -1);  // would end beyond
+  EXPECT_EQ(FindTextInFile(fd, static_cast<int64_t>(across) + 1, size, "NEED"), -1);
+  EXPECT_EQ(FindTextInFile(fd, 0, size + 100, "MISSING"), -1);  // an end beyond the file
+  close(fd);
+}
+
+// A table of `count` records: N C20 (the record number in words), D D8.
+class SearchTest : public ::testing::Test {
+ protected:
+  testutil::TempDir dir;
+  Program p;
+
+  void Open(const std::vector<testutil::FieldSpec>& fields, const std::vector<std::string>& records) {
+    WriteFile("T.DBF", MakeDbf(fields, records));
+    std::string name = "T.DBF";
+    ASSERT_TRUE(OpenTable(p.table, name, false).Opened());
+  }
+  void TearDown() override { CloseTable(p.table); }
+
+  int Fast(const std::string& text, bool onward) {
+    p.search.findText = text;
+    p.search.findField = 0;
+    return FastTextSearch(p, onward);
+  }
+};
+
+std::string Rec(const std::string& name, const std::string& date = "        ") {
+  return " " + PadOrCut(name, 20) + date;
+}
+
+TEST_F(SearchTest, FastSearchFindsAcrossFieldsRecordsAndBlocks) {
+  // Records of 29 bytes from offset 97: record r starts at 97 + (r - 1) * 29.
+  std::vector<std::string> records;
+  for (int r = 1; r <= 1000; ++r) records.push_back(Rec("r" + std::to_string(r)));
+  records[9] = Rec("John Smith");                           // record 10
+  records[19] = Rec("                   X", "YZ      ");    // 20: across two fields
+  records[29] = Rec("", "      QQ");                         // 30: the last two bytes
+  records[30] = Rec("Q");                                    // 31 starts with Q
+  // Offset 20000 lies in record 687 (starts at 97 + 686 * 29 = 19991).
+  records[686] = Rec("       ACROSS");                       // bytes 19998..20003
+  records[689] = Rec("  INSIDE");                            // 690: bytes 20081..20086
+  Open({{"N", 'C', 20}, {"D", 'C', 8}}, records);
+
+  const struct {
+    const char* text;
+    int32_t record;
+  } cases[] = {{"john", 10}, {"XYZ", 20}, {"QQ", 30}, {"QQ Q", 30}, {"ACROSS", 687}, {"INSIDE", 690},
+               {"r1000", 1000}, {"NOWHERE", 0}};
+  for (const auto& c : cases) {
+    p.table.currentRecord = 3;
+    const int found = Fast(c.text, false);
+    EXPECT_EQ(found, c.record ? 1 : 0) << c.text;
+    EXPECT_EQ(p.table.currentRecord, c.record ? c.record : 3) << c.text;
+  }
+  // The record read is the match.
+  Fast("JOHN", false);
+  EXPECT_EQ(p.table.fields[1].value, PadOrCut("John Smith", 20));
+}
+
+TEST_F(SearchTest, OnwardFastSearchGoesOnFromItsLastMatch) {
+  std::vector<std::string> records;
+  for (int r = 1; r <= 12; ++r) records.push_back(Rec(r % 5 == 0 ? "hit hit" : "miss"));
+  Open({{"N", 'C', 20}, {"D", 'C', 8}}, records);
+  ASSERT_EQ(Fast("HIT", false), 1);
+  EXPECT_EQ(p.table.currentRecord, 5);
+  // The second "hit" of the same record is not found again.
+  ASSERT_EQ(Fast("HIT", true), 1);
+  EXPECT_EQ(p.table.currentRecord, 10);
+  // PREV moves to 9; the onward search still goes on after record 10.
+  p.table.currentRecord = 9;
+  EXPECT_EQ(Fast("HIT", true), 0);
+  EXPECT_EQ(p.table.currentRecord, 9);
+  // Back to the top only when no record is current.
+  p.table.currentRecord = 0;
+  ASSERT_EQ(Fast("HIT", true), 1);
+  EXPECT_EQ(p.table.currentRecord, 5);
+}
+
+TEST_F(SearchTest, EmptyTextStepsThroughRecords) {
+  Open({{"N", 'C', 20}, {"D", 'C', 8}}, {Rec("a"), Rec("b")});
+  p.table.currentRecord = 0;
+  EXPECT_EQ(Fast("", false), 1);
+  EXPECT_EQ(p.table.currentRecord, 1);
+  p.table.currentRecord = 2;
+  EXPECT_EQ(Fast("", true), 0);
+  EXPECT_EQ(p.table.currentRecord, 2);
+}
+
+TEST_F(SearchTest, NothingIsFoundInAnEmptyTableOrPastItsRecords) {
+  WriteFile("T.DBF", MakeDbf({{"N", 'C', 4}}, {}) + "JUNK\x1a");
+  std::string name = "T.DBF";
+  ASSERT_TRUE(OpenTable(p.table, name, false).Opened());
+  EXPECT_EQ(Fast("JUNK", false), 0);
+  EXPECT_EQ(p.table.currentRecord, 0);
+}
+
+TEST_F(SearchTest, FieldSearchComparesDatesByTime) {
+  const std::string cc = std::to_string(Today().year / 100);
+  Open({{"N", 'C', 20}, {"BORN", 'D', 8}},
+       {Rec("a", cc + "931231"), Rec("b", cc + "940316"), Rec("c", "        "), Rec("d", cc + "950101"),
+        Rec("e", cc + "940315"), Rec("f", "19940315")});
+  struct Case {
+    const char* text;
+    int type;
+    std::vector<int32_t> records;  // stepped through by FIND and NEXT
+  } cases[] = {
+      {"03/15/94", kGreater, {2, 4}},
+      {"03/15/94", kEqual, {5}},
+      {"03/15", kContains, {5, 6}},
+      {"/94", kContains, {2, 5, 6}},
+      {"ZZ", kNotEqual, {1, 2, 4, 5, 6}},  // the blank date never matches
+  };
+  for (const auto& c : cases) {
+    p.search.findText = c.text;
+    p.search.findField = 2;
+    p.search.findType = static_cast<int16_t>(c.type);
+    std::vector<int32_t> stepped;
+    for (int found = FieldSearch(p, false); found; found = FieldSearch(p, true))
+      stepped.push_back(p.table.currentRecord);
+    EXPECT_EQ(stepped, c.records) << c.text << " type " << c.type;
+    EXPECT_EQ(p.table.currentRecord, p.table.recordCount + 1);
+    // COUNT after the dialogue's first search counts the same records.
+    p.search.findText = c.text;
+    p.table.currentRecord = 4;
+    FieldSearch(p, false);
+    p.table.currentRecord = 4;
+    EXPECT_EQ(CountFieldMatches(p), static_cast<int32_t>(c.records.size())) << c.text;
+    EXPECT_EQ(p.table.currentRecord, 4);
+  }
+}
+
+TEST(FieldMatch, SevenComparisons) {
+  struct Case {
+    const char* stored;
+    const char* text;
+    int type;
+    bool matches;
+  } cases[] = {
+      {"Smithers  ", "SMITH", kContains, true}, {"Smith     ", "SMITH", kEqual, true},
+      {"Smithers  ", "SMITH", kEqual, false},   {"   42", "5", kLess, true},
+      {"   42", "5", kGreater, false},          {"Smith", "SMITHERS", kLess, true},
+      {"abc", "ABC", kLessOrEqual, true},       {"abc", "ABC", kGreaterOrEqual, true},
+      {"abd", "ABC", kNotEqual, true},          {"     ", "X", kNotEqual, false},
+      {"     ", "", kContains, false},          {"\xe9t\xe9", "\xe9T\xe9", kEqual, true},
+      {"ab", "AB", 99, true},  // an unknown type counts as CONTAINS
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldMatches(c.stored, false, c.text, c.type), c.matches)
+        << c.stored << " " << c.text << " " << c.type;
+}
+
+}  // namespace
