@@ -4,7 +4,4 @@
 void CmdDir(Program&) {}
 void CmdUse(Program&) {}
 void CmdBrowse(Program&) {}
-void CmdEdit(Program&) {}
-void CmdAdd(Program&) {}
-void CmdListStructure(Program&) {}
 void CmdSum(Program&) {}

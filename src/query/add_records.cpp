@@ -1,0 +1,143 @@
+// ADD: appends new records, field by field, until a blank first field.
+#include <algorithm>
+
+#include "commands/handlers.h"
+#include "query/field_name.h"
+#include "query/record_entry.h"
+#include "query/record_display.h"
+#include "query/table_access.h"
+#include "tables/auto_number.h"
+#include "tables/record_buffer.h"
+#include "tables/record_io.h"
+#include "terminal/line_editor.h"
+#include "terminal/output.h"
+#include "terminal/text_utils.h"
+
+namespace {
+
+void ShowKey(Program& p, const char* key, const std::string& meaning) {
+  p.out.textColour = 7;
+  PrintText(p.term, key);
+  p.out.textColour = 2;
+  PrintLineValue(p.term, meaning);
+}
+
+void ShowAddingInstructions(Program& p) {
+  p.out.textColour = 14;
+  PrintLine(p.term, " ");
+  PrintLine(p.term, "Adding Instructions:");
+  p.out.textColour = 7;
+  PrintLine(p.term, " ");
+  ShowKey(p, "Ctrl-D", " restores same field of last record displayed");
+  PrintLine(p.term, "       (or on some terminals use the Right Arrow)");
+  ShowKey(p, "Ctrl-F", " duplicates same field of last record displayed");
+  ShowKey(p, " ENTER", " at the beginning of the entry leaves field BLANK");
+  ShowKey(p, "Ctrl-B", " stamps: " + p.texts.dateStamp);
+  ShowKey(p, "Ctrl-N", " stamps: " + CallerName(p));
+  PrintLine(p.term, " ");
+  p.out.textColour = 7;
+  PrintLine(p.term, "A BLANK first field exits ADD...");
+}
+
+// The top edge of a single-line box `width` characters wide, over the entry.
+std::string BoxTop(int width) {
+  if (width <= 0) return {};
+  if (width == 1) return "\xda";
+  return "\xda" + std::string(static_cast<size_t>(width - 2), '\xc4') + "\xbf";
+}
+
+// The next AUTOINC number as `length` digits with leading zeros.
+std::string AutoNumberValue(const Program& p, const FieldInfo& field) {
+  const int nines = std::min<int>(field.length, 9);
+  int32_t limit = 0;
+  for (int i = 0; i < nines; ++i) limit = limit * 10 + 9;
+  std::string digits = std::to_string(NextAutoNumber(p.table.fileName, limit));
+  if (digits.size() < field.length) digits.insert(0, field.length - digits.size(), '0');
+  return digits.substr(digits.size() - field.length);
+}
+
+// The type, then the top of a box as wide as the entry below it.
+void ShowFieldHeading(Program& p, const FieldInfo& field) {
+  p.out.textColour = 5;
+  PrintLineValue(p.term, std::string("(Type ") + field.type + ")   " +
+                             BoxTop(std::min<int>(field.length, kMaxEntryWidth)));
+}
+
+bool Blank(const std::string& value) { return Trim(value).empty(); }
+
+// Fills the buffer for one new record. False when the caller ended ADD with
+// a blank first field (or, on an owned table, a blank second one).
+bool EnterNewRecord(Program& p) {
+  CurrentTable& table = p.table;
+  const bool ownerTable = NameContains(p, 1, "LOCK_EDIT");
+  for (int k = 1; k <= table.fieldCount; ++k) {
+    FieldInfo& field = table.fields[static_cast<size_t>(k)];
+    if (k == 1 && OwnerFieldApplies(p)) {
+      field.value = PadOrCut(CallerName(p), field.length);
+    } else if (NameContains(p, k, "AUTOINC")) {
+      ShowFieldHeading(p, field);
+      field.value = AutoNumberValue(p, field);
+      p.out.textColour = 2;
+      PrintTextValue(p.term, ShownName(field));
+      p.out.textColour = 7;
+      PrintLineValue(p.term, field.value);
+    } else {
+      const size_t slot = static_cast<size_t>(k);
+      std::string answer = EnterField(p, k, [&] {
+        ShowFieldHeading(p, field);
+        p.out.textColour = 2;
+        PrintTextValue(p.term, ShownName(field));
+        p.out.textColour = 7;
+        p.editor.fieldTemplate =
+            slot < p.search.lastShownValues.size() ? p.search.lastShownValues[slot] : std::string();
+      });
+      field.value = EntryValue(table, k, answer);
+    }
+    if (k == 2 && ownerTable && Blank(field.value)) return false;
+    if (Blank(table.fields[1].value)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CmdAdd(Program& p) {
+  CurrentTable& table = p.table;
+  p.search.findText.clear();
+  if (p.caller.accessLevel < 2) {
+    PrintLine(p.term, "Level 2 access is required for this function!");
+    return;
+  }
+  ShowAddingInstructions(p);
+  while (!CallerGone(p.term)) {
+    p.out.textColour = 14;
+    PrintLine(p.term, " ");
+    PrintLineValue(p.term, "Adding record: " + NumberText(int64_t{table.recordCount} + 1));
+    ClearRecordBuffer(table);
+    PrintLine(p.term, " ");
+    if (!EnterNewRecord(p)) break;
+
+    // Once the line is gone the editor answers every question empty, and a
+    // first field filled without asking would never end ADD: the record is
+    // dropped and ADD ends.
+    bool saved = false;
+    while (!CallerGone(p.term)) {
+      table.currentRecord = table.recordCount + 1;
+      ShowRecord(p);
+      PrintText(p.term, "Action: A)bort  E)dit  S)ave (default=S) ? ");
+      const std::string action = InputLine(p.term, 1, kModeUpper);
+      if (CallerGone(p.term) || action == "A") break;
+      if (action == "E") EditFields(p);
+      if (action == "E" || action == "S" || action.empty()) {
+        SaveNewRecord(p);
+        saved = true;
+        break;
+      }
+    }
+    if (!saved || NameContains(p, 1, "LOCK_EDIT")) break;
+  }
+  table.currentRecord = table.recordCount;
+  ClearScreen(p.term);
+  ReadRecord(table);
+  ShowRecord(p);
+}
