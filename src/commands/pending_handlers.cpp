@@ -3,5 +3,3 @@
 
 void CmdDir(Program&) {}
 void CmdUse(Program&) {}
-void CmdBrowse(Program&) {}
-void CmdSum(Program&) {}

@@ -5,7 +5,7 @@
 #include "tables/current_table.h"
 
 // The total of field `field` over records 1 to recordCount, deleted ones
-// included, read straight from the file in blocks of whole records: each
+// included, read straight from the file in batches of records: each
 // value's number as NumericValue reads it (a date gives its month, a
 // logical 0). Records the file does not hold count as blank. The record
 // buffer is not touched.
