@@ -8,6 +8,7 @@
 
 #include "commands/handlers.h"
 #include "commands/progress_bar.h"
+#include "query/search.h"
 #include "startup/call_control.h"
 #include "tables/record_io.h"
 #include "tables/table_rewrite.h"
@@ -17,21 +18,6 @@
 #include "terminal/text_utils.h"
 
 namespace {
-
-// Each field's number in 3 columns and its 11-character name, pausing
-// every `pageLength` fields at "More Y/n ".
-void ListFieldNumbers(Program& p, int16_t pageLength) {
-  for (int16_t k = 1; k <= p.table.fieldCount; ++k) {
-    PrintNumber(p.term, k, 3);
-    std::string name = p.table.fields[static_cast<size_t>(k)].name;
-    name.resize(11, '\0');
-    PrintLineValue(p.term, " " + name);
-    if (pageLength > 0 && k % pageLength == 0) {
-      PrintText(p.term, "More Y/n ");
-      if (InputLine(p.term, 9, kModePage) == "N") return;
-    }
-  }
-}
 
 void SortTable(Program& p, int field) {
   CurrentTable& table = p.table;
@@ -82,7 +68,7 @@ void CmdSort(Program& p) {
     p.search.findField = static_cast<int16_t>(number);
   } else {
     PrintLine(p.term, " ");
-    ListFieldNumbers(p, static_cast<int16_t>(p.config.screenLines - 10));
+    ListFieldNumbers(p, p.config.screenLines - 10);
     PrintText(p.term, "                Choose field to sort on ?");
     const int32_t answer = RoundToInt32(NumericValue(InputLine(p.term, 3, kModeUpper)));
     p.search.findField = answer >= 1 && answer <= p.table.fieldCount ? static_cast<int16_t>(answer) : 0;
