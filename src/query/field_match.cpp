@@ -21,20 +21,11 @@ int CompareCapitals(std::string_view text, std::string_view find) {
   return text.size() < find.size() ? -1 : 1;
 }
 
-bool ContainsCapitals(std::string_view text, std::string_view find) {
-  if (find.size() > text.size()) return false;
-  for (size_t i = 0; i + find.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < find.size() && Capital(text[i + k]) == static_cast<unsigned char>(find[k])) ++k;
-    if (k == find.size()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
     : findText_(std::move(findText)),
+      finder_(findText_),
       findType_(findType < kContains || findType > kNotEqual ? kContains : findType),
       displayDate_(isDate && findText_.size() != 8) {}
 
@@ -45,7 +36,7 @@ bool FieldMatcher::operator()(std::string_view stored) const {
 }
 
 bool FieldMatcher::Matches(std::string_view text) const {
-  if (findType_ == kContains) return ContainsCapitals(text, findText_);
+  if (findType_ == kContains) return finder_.Find(text.data(), text.size(), 0) != std::string::npos;
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   const int order = CompareCapitals(text.substr(0, end), findText_);

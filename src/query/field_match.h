@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tables/text_scan.h"
+
 enum FindType : int {
   kContains = 1,
   kEqual,
@@ -27,6 +29,7 @@ class FieldMatcher {
  private:
   bool Matches(std::string_view text) const;
   std::string findText_;
+  CapitalsFinder finder_;
   int findType_;
   bool displayDate_;
 };

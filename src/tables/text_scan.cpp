@@ -13,39 +13,41 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
 
-// Per byte of the text: what a file byte must equal after OR-ing the mask
-// (0x20 folds exactly the two cases of a letter, nothing else).
-struct Pattern {
-  std::vector<unsigned char> want, mask;
-  explicit Pattern(const std::string& text) {
-    for (unsigned char c : text) {
-      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      mask.push_back(letter ? 0x20 : 0);
-      want.push_back(letter ? (c | 0x20) : c);
-    }
-  }
-  bool MatchesAt(const unsigned char* p) const {
-    for (size_t i = 0; i < want.size(); ++i)
-      if ((p[i] | mask[i]) != want[i]) return false;
-    return true;
-  }
-};
-
 }  // namespace
 
+// Per byte of the text: what a file byte must equal after OR-ing the mask
+// (0x20 folds exactly the two cases of a letter, nothing else).
+CapitalsFinder::CapitalsFinder(const std::string& text) {
+  for (unsigned char c : text) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    mask_.push_back(letter ? 0x20 : 0);
+    want_.push_back(letter ? (c | 0x20) : c);
+  }
+}
+
 size_t FindTextInBlock(const char* data, size_t size, size_t from, const std::string& text) {
-  const size_t n = text.size();
+  return CapitalsFinder(text).Find(data, size, from);
+}
+
+size_t CapitalsFinder::Find(const char* data, size_t size, size_t from) const {
+  const size_t n = want_.size();
   if (n == 0 || size < n || from > size - n) return std::string::npos;
-  const Pattern pat(text);
+  const unsigned char* want = want_.data();
+  const unsigned char* mask = mask_.data();
+  auto matchesAt = [&](const unsigned char* p) {
+    for (size_t k = 0; k < n; ++k)
+      if ((p[k] | mask[k]) != want[k]) return false;
+    return true;
+  };
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   const size_t lastStart = size - n;  // the last place a match can begin
   size_t i = from;
 #if defined(__SSE2__)
   // Candidates where both the first and the last byte fit, 16 at a time.
-  const __m128i firstWant = _mm_set1_epi8(static_cast<char>(pat.want[0]));
-  const __m128i firstMask = _mm_set1_epi8(static_cast<char>(pat.mask[0]));
-  const __m128i lastWant = _mm_set1_epi8(static_cast<char>(pat.want[n - 1]));
-  const __m128i lastMask = _mm_set1_epi8(static_cast<char>(pat.mask[n - 1]));
+  const __m128i firstWant = _mm_set1_epi8(static_cast<char>(want[0]));
+  const __m128i firstMask = _mm_set1_epi8(static_cast<char>(mask[0]));
+  const __m128i lastWant = _mm_set1_epi8(static_cast<char>(want[n - 1]));
+  const __m128i lastMask = _mm_set1_epi8(static_cast<char>(mask[n - 1]));
   while (i + 16 <= lastStart + 1) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + n - 1));
@@ -54,14 +56,14 @@ size_t FindTextInBlock(const char* data, size_t size, size_t from, const std::st
     unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
     while (bits != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
-      if (pat.MatchesAt(bytes + at)) return at;
+      if (matchesAt(bytes + at)) return at;
       bits &= bits - 1;
     }
     i += 16;
   }
 #endif
   for (; i <= lastStart; ++i)
-    if (pat.MatchesAt(bytes + i)) return i;
+    if (matchesAt(bytes + i)) return i;
   return std::string::npos;
 }
 
@@ -70,11 +72,12 @@ int64_t FindTextInFile(int fd, int64_t start, int64_t end, const std::string& te
   if (n == 0 || start < 0 || end - start < n) return -1;
   // Each block is read with the n - 1 bytes after it, so a match running
   // across the block's end is found in the block where it starts.
+  const CapitalsFinder finder(text);
   std::vector<char> buffer(kBlockSize + static_cast<size_t>(n) - 1);
   for (int64_t blockStart = start; blockStart <= end - n; blockStart += kBlockSize) {
     const int64_t want = std::min<int64_t>(static_cast<int64_t>(buffer.size()), end - blockStart);
     const size_t got = ReadAt(fd, buffer.data(), static_cast<size_t>(want), blockStart);
-    const size_t at = FindTextInBlock(buffer.data(), got, 0, text);
+    const size_t at = finder.Find(buffer.data(), got, 0);
     if (at != std::string::npos) return blockStart + static_cast<int64_t>(at);
     if (got < static_cast<size_t>(want)) break;  // the file ends early
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The offset of the first occurrence of `text` (in capitals) that starts at
 // or after `start` and ends at or before `end`, or -1. Bytes are compared
@@ -13,3 +14,13 @@ int64_t FindTextInFile(int fd, int64_t start, int64_t end, const std::string& te
 
 // The same search in memory: the first match at or after `from`, or npos.
 size_t FindTextInBlock(const char* data, size_t size, size_t from, const std::string& text);
+
+// One text prepared once for many searches (a field search's CONTAINS).
+class CapitalsFinder {
+ public:
+  explicit CapitalsFinder(const std::string& text);
+  size_t Find(const char* data, size_t size, size_t from) const;
+
+ private:
+  std::vector<unsigned char> want_, mask_;  // a byte matches when (byte | mask) == want
+};
