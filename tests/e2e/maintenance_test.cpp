@@ -8,7 +8,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::ConfigValues;
 using e2e::DbfRecord;
+using e2e::DoorValues;
 using e2e::Key;
 using e2e::Session;
 
@@ -226,6 +228,46 @@ TEST(Sort, ByNumberOrByTheQuestion) {
   ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "the prompt"));
   EXPECT_EQ(Names(s.ReadFile("T.DBF")), (std::vector<std::string>{"Ann", "ann", "Bob", "bob"}));
   EXPECT_EQ(Names(s.ReadFile("T.BAK")), Names(sorted));
+}
+
+// A caller of level 3 who hangs up in the middle of the field dialogue:
+// every question is answered empty at once, so no question may repeat;
+// the call ends and nothing is written.
+TEST(Create, CallerGoneInTheMiddleEndsTheCall) {
+  for (const char* hangUpAt : {"C D N or L: ", "Length:     ", "Decimal places: "}) {
+    SCOPED_TRACE(hangUpAt);
+    Session s;
+    ConfigValues config;
+    config.doorInfo = "DORINFO1.DEF";
+    DoorValues door;
+    door.port = s.CallerPort();
+    door.security = "35";  // level 3
+    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    s.Start({});
+    ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
+    s.TypeCaller("\r");
+    ASSERT_TRUE(s.WaitForCallerText("Cmd"));
+    s.TypeCaller("C\r");
+    ASSERT_TRUE(s.WaitUntil([&] { return s.Caller().Row(s.Caller().CursorRow()) == "."; }, "the prompt"));
+    s.TypeCaller("CREATE\r");
+    ASSERT_TRUE(s.WaitForCallerText("New database name: "));
+    s.TypeCaller("GONE\r");
+    ASSERT_TRUE(s.WaitForCallerText("Fieldname: "));
+    s.TypeCaller("AMOUNT\r");
+    if (std::string(hangUpAt) != "C D N or L: ") {
+      ASSERT_TRUE(s.WaitForCallerText("C D N or L: "));
+      s.TypeCaller("N\r");
+    }
+    if (std::string(hangUpAt) == "Decimal places: ") {
+      ASSERT_TRUE(s.WaitForCallerText("Length:     "));
+      s.TypeCaller("8\r");
+    }
+    ASSERT_TRUE(s.WaitForCallerText(hangUpAt));
+    s.HangUpCaller();
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_FALSE(s.FileExists("GONE.DBF"));
+  }
 }
 
 }  // namespace
