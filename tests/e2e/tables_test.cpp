@@ -192,6 +192,80 @@ TEST(TablesSession, FindWithoutTextShowsRecordOne) {
   ASSERT_TRUE(s.WaitForText("Record:  1 of 12"));
 }
 
+// A table of 25 one-letter fields, F01 to F25, and one record.
+std::string WideTable() {
+  const int fields = 25;
+  std::string header(33 + 32 * fields, '\0');
+  header[0] = 3;
+  header[4] = 1;
+  header[8] = static_cast<char>(header.size() & 0xff);
+  header[9] = static_cast<char>(header.size() >> 8);
+  header[10] = fields + 1;
+  std::string record = " ";
+  for (int k = 1; k <= fields; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "F%02d", k);
+    header.replace(32 * k, 3, name);
+    header[32 * k + 11] = 'C';
+    header[32 * k + 16] = 1;
+    record += static_cast<char>('a' + k - 1);
+  }
+  header.back() = 0x0d;
+  return header + record;
+}
+
+TEST(TablesSession, StandardLayoutPagesAfterScreenLinesLessFive) {
+  Session s;
+  s.WriteFile("WIDE.DBF", WideTable());
+  s.WriteFile("AUTOEXEC.VOQ", "WIDE.DBF\r\n");
+  s.Start({"/L"});
+  PassSplashToPrompt(s);
+  s.Type("1");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("More Y/n "));
+  EXPECT_TRUE(s.Console().Contains("F20        :t:"));
+  EXPECT_FALSE(s.Console().Contains("F21"));
+  s.Type("NO");  // only the answer N stops
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("F25        :y:"));
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "prompt"));
+  s.Type("1");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("More Y/n "));
+  const size_t mark = s.ConsoleBytes().size();
+  s.Type("n");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "prompt"));
+  EXPECT_EQ(Session::StripEscapes(s.ConsoleBytes().substr(mark)).find("F21"), std::string::npos);
+}
+
+TEST(TablesSession, FindListsFieldsByPageAndEndsWithGoto) {
+  Session s;
+  s.WriteFile("WIDE.DBF", WideTable());
+  s.WriteFile("AUTOEXEC.VOQ", "WIDE.DBF\r\n");
+  s.Start({"/L"});
+  PassSplashToPrompt(s);
+  const size_t mark = s.ConsoleBytes().size();
+  s.Type("FIND Y");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("More Y/n "));  // after 18 fields (25 - 7)
+  EXPECT_TRUE(s.Console().Contains(" 18 F18"));
+  EXPECT_FALSE(s.Console().Contains(" 19 F19"));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(Answer(s, "Search on which FIELD (default=0) ?", "25", mark));
+  const size_t shown = s.ConsoleBytes().size();
+  ASSERT_TRUE(Answer(s, "Choose search type (default=1) ?", "", mark));
+  ASSERT_TRUE(Answer(s, "More Y/n ", "", shown));  // the record's own page
+  ASSERT_TRUE(s.WaitForText("F25        >y:"));
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "prompt"));
+  const size_t beforeGoto = s.ConsoleBytes().size();
+  s.Type("GOTO 1");  // ends the search: no marker any more
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForOutput("More Y/n ", beforeGoto));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("F25        :y:"));
+}
+
 TEST(TablesSession, StartupScriptRefusals) {
   struct Case {
     const char* line;
