@@ -30,8 +30,9 @@ TEST(SortKeyPart, PerFieldType) {
     EXPECT_EQ(SortKeyPart(c.type, c.stored), c.part) << c.type << " '" << c.stored << "'";
 }
 
-// The order the key list of old gives: keys of the key part and the record
-// number in 4 characters, sorted by a Shell sort with halving gaps.
+// The reference order: text keys of the key part and the record number
+// right-aligned in 4 characters, sorted in place by a Shell sort with
+// halving gaps.
 std::vector<uint32_t> ShellSortOrder(const std::vector<std::string>& parts) {
   std::vector<std::string> keys(parts.size() + 1);
   for (size_t r = 1; r <= parts.size(); ++r) {
@@ -47,7 +48,7 @@ std::vector<uint32_t> ShellSortOrder(const std::vector<std::string>& parts) {
   return order;
 }
 
-TEST(SortKeys, SameOrderAsTheShellSortOfOld) {
+TEST(SortKeys, SameOrderAsAShellSortOfTextKeys) {
   std::mt19937 random(7);
   for (int width : {1, 3, 8}) {
     std::vector<std::string> parts;
