@@ -1,0 +1,30 @@
+// The directory table VOQDIR.DBF as DIR and USE consult it, and the
+// questions they ask before a table opens: the level and the password.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "query/table_rights.h"
+#include "startup/program.h"
+
+enum class DirectoryState {
+  kRead,         // the records are read
+  kMissing,      // there is no directory table: no table has a level or password
+  kUnreadable,   // it exists but could not be read (busy, not a table): nothing can be checked
+};
+
+// Opens VOQDIR.DBF without a lock (this closes the table in use), reads at
+// most `limit` records, deleted ones included, and closes it again. A
+// refusal shows its message.
+DirectoryState ReadDirectoryTable(Program& p, size_t limit, std::vector<DirectoryRecord>& records);
+
+// "Password: ", one answer echoed as blocks, "Access granted" or "Access
+// denied". Returns 1 when the answer is one of the passwords, else 0.
+int AskPassword(Program& p, const std::vector<std::string>& passwords);
+
+// The level test and, when the table has a password, the question. Returns
+// 0 when the caller may open the table; 1 when refused for the level
+// ("Level n required!" shown, with a blank line before it when asked) and 2
+// when refused for the password.
+int CheckAccess(Program& p, const AccessTerms& terms, bool blankLineBeforeLevel);
