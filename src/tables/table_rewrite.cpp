@@ -70,8 +70,14 @@ bool ReplaceAndReopen(CurrentTable& table, const std::string& newFile, const std
   const std::string onDisk = ResolveName(name);
   const bool holdsLock = table.holdsLock;
 
-  disk.Remove(backup);
-  disk.KeepAsBackup(onDisk, backup);
+  try {
+    disk.Remove(backup);
+    disk.KeepAsBackup(onDisk, backup);
+  } catch (...) {
+    // The table is as it was under its own name: the copy is of no use.
+    DiscardCopy(-1, newFile);
+    throw;
+  }
   disk.Rename(newFile, onDisk);
   disk.SyncDirectory();
 

@@ -43,6 +43,7 @@ TableHeader PackedHeader(const CurrentTable& table, int64_t recordCount);
 // as it was as `backup` (an older backup is deleted), and opens the new
 // file as the table in use; its lock file stays as it is. Returns false
 // when the new file is not accepted as a table: no table is open then.
+// When the backup cannot be made, the copy is deleted and the error goes on.
 bool ReplaceAndReopen(CurrentTable& table, const std::string& newFile, const std::string& backup,
                       DiskSteps& disk);
 

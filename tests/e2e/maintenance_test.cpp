@@ -1,5 +1,6 @@
 // CREATE, PACK and SORT as the SysOp runs them in local mode, the level
 // raised with F9: the dialogues, their refusals and the files they leave.
+#include <filesystem>
 #include <string>
 
 #include "dbf_builder.h"
@@ -189,6 +190,19 @@ TEST(Pack, RemovesDeletedAndBlankRecordsWithProgressBars) {
   EXPECT_FALSE(s.FileExists("T.PK$"));
   ASSERT_TRUE(Command(s, "2"));
   EXPECT_TRUE(s.Console().Contains("Cyd"));
+}
+
+TEST(Pack, FailureEndsTheCallWithTheTableAsItWas) {
+  Session s;
+  const std::string table = PhoneTable({{{"Ann", "1"}}, {{"Bob", "2"}, true}});
+  StartWithTable(s, table, 3);
+  std::filesystem::create_directory(s.PathOf("T.BAK"));  // no backup can be made
+  s.Type("PACK");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("Error #"));
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.ReadFile("T.DBF"), table);
+  EXPECT_FALSE(s.FileExists("T.PK$"));
 }
 
 TEST(Sort, ByNumberOrByTheQuestion) {
