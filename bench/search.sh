@@ -46,6 +46,7 @@ printf '%-44s %8s  record %s, %s kB\n' "field search NAME = (goal <= 2 x fast)" 
 set -- $(best "$TOOL" field BENCH.DBF 1 1 "QUUX")
 printf '%-44s %8s  record %s, %s kB\n' "field search NAME contains" "$1" "$2" "$3"
 set -- $(best "$TOOL" count BENCH.DBF 2 2 "SPRINGFIELD")
+count_time=$1
 printf '%-44s %8s  count %s, %s kB\n' "COUNT CITY = SPRINGFIELD (goal <= 2 x fast)" "$1" "$2" "$3"
 if command -v ogrinfo >/dev/null; then
   printf '%-44s %8s\n' "  ogrinfo find NAME = 'Zebediah Quux'" \
@@ -61,6 +62,43 @@ for r in dbfread.DBF('BENCH.DBF', lowernames=False):
         break
 PY
   printf '%-44s %8s\n' "  python3-dbfread find NAME" "$(seconds /usr/bin/python3 find.py)"
+fi
+
+echo
+# SUM of AMOUNT (N10.2): time against COUNT, and the total against the exact
+# decimal total and what the peers print.
+set -- $(best "$TOOL" sum BENCH.DBF 3)
+printf '%-44s %8s  total %s, %s kB (COUNT took %s)\n' "SUM AMOUNT (goal <= 2 x COUNT)" "$1" "$2" "$3" "$count_time"
+cat > exact.py <<'PY'
+import mmap, decimal
+with open('BENCH.DBF', 'rb') as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as m:
+    count = int.from_bytes(m[4:8], 'little')
+    header = int.from_bytes(m[8:10], 'little')
+    length = int.from_bytes(m[10:12], 'little')
+    total = live = decimal.Decimal(0)
+    for r in range(count):
+        at = header + r * length
+        value = decimal.Decimal(m[at + 51:at + 61].decode().strip() or '0')
+        total += value
+        if m[at] != 0x2A:
+            live += value
+    print(total, live)
+PY
+set -- $(/usr/bin/python3 exact.py)
+printf '%-44s %8s  total %s\n' "  exact decimal total (python Decimal)" "" "$1"
+echo "  (the peers below leave out deleted records; their exact total is $2)"
+if command -v ogrinfo >/dev/null; then
+  printf '%-44s %8s  total %s\n' "  ogrinfo SUM(AMOUNT)" \
+    "$(seconds ogrinfo -ro -q BENCH.DBF -sql "SELECT SUM(AMOUNT) FROM BENCH")" \
+    "$(ogrinfo -ro -q BENCH.DBF -sql "SELECT SUM(AMOUNT) FROM BENCH" | sed -n 's/.*= //p' | head -1)"
+fi
+if /usr/bin/python3 -c 'import dbfread' 2>/dev/null; then
+  cat > sum.py <<'PY'
+import dbfread
+print(sum(r['AMOUNT'] or 0 for r in dbfread.DBF('BENCH.DBF', lowernames=False)))
+PY
+  s=$(date +%s.%N); dbf_total=$(/usr/bin/python3 sum.py); e=$(date +%s.%N)
+  printf '%-44s %8s  total %s\n' "  python3-dbfread sum" "$(echo "$s $e" | awk '{ printf "%.3f", $2 - $1 }')" "$dbf_total"
 fi
 
 echo

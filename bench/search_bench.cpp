@@ -10,8 +10,9 @@
 //   search_bench field FILE FIELD TYPE TEXT field search from the top
 //   search_bench count FILE FIELD TYPE TEXT COUNT's counting
 //   search_bench open FILE                  open, go to the last record, show it
-// Each prints: seconds, the record found or the count, and the peak
-// resident memory in kB.
+//   search_bench sum FILE FIELD             SUM's total of one field
+// Each prints: seconds, the record found, the count or the total, and the
+// peak resident memory in kB.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,8 +22,10 @@
 #include <fstream>
 #include <string>
 
+#include "query/field_total.h"
 #include "query/record_display.h"
 #include "query/search.h"
+#include "tables/conversions.h"
 #include "tables/dbf_format.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
@@ -129,6 +132,14 @@ int main(int argc, char** argv) {
       Timed([&] { return FieldSearch(r.p, false) ? long{r.p.table.currentRecord} : 0L; });
     else
       Timed([&] { return long{CountFieldMatches(r.p)}; });
+    return 0;
+  }
+  if (what == "sum" && argc == 4) {
+    Run r(argv[2]);
+    const auto start = std::chrono::steady_clock::now();
+    const double total = FieldTotal(r.p.table, std::atoi(argv[3]));
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f %s %ld\n", s, NumberForStorage(total).c_str() + (total >= 0 ? 1 : 0), PeakKb());
     return 0;
   }
   if (what == "open" && argc == 3) {
