@@ -314,6 +314,23 @@ TEST(LockEdit, RecordsBelongToTheCallerWhoAddedThem) {
   EXPECT_EQ(e2e::ReadBack(s.PathOf("OWNED.DBF")), expected);
 }
 
+TEST(LockEdit, OwnerOfANarrowOwnerFieldStillEditsTheirRecords) {
+  Session s;
+  // ADD stores the caller's name cut to the field: "Loc" for "Local".
+  e2e::StartWithTable(s, "OWNED.DBF", MakeDbf({{"LOCK_EDIT", 'C', 3}, {"NOTE", 'C', 10}}, {}), 1);
+  e2e::Enter(s, "ADD");
+  ASSERT_TRUE(WaitForAddEntry(s, "NOTE"));
+  Answer(s, "mine");
+  ASSERT_TRUE(WaitForAction(s));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(e2e::WaitForPrompt(s));
+  e2e::Enter(s, "EDIT 1");
+  ASSERT_TRUE(WaitForEditEntry(s, "NOTE"));
+  Answer(s, "still mine");
+  ASSERT_TRUE(e2e::WaitForPrompt(s));
+  EXPECT_EQ(e2e::ReadBack(s.PathOf("OWNED.DBF")), std::vector<std::string>{"'Loc' | 'still mine'"});
+}
+
 TEST(LockEdit, BlankSecondFieldEndsAdd) {
   Session s;
   const std::string before = MakeDbf(kOwnedFields, {});
