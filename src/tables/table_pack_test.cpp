@@ -128,6 +128,16 @@ TEST_F(PackTest, BytesAfterTheTerminatorAreKept) {
   EXPECT_EQ(after.substr(98), kCyd);
 }
 
+TEST_F(PackTest, NewFileNotATableLeavesNoTableOpen) {
+  const std::string before = MakeDbf(kFields, {kAnn});
+  Open(before);
+  WriteFile("T.PK$", "not a table");
+  EXPECT_FALSE(ReplaceAndReopen(table, "T.PK$", "T.BAK", disk));
+  EXPECT_FALSE(table.InUse());
+  EXPECT_EQ(table.fileNumber, -1);
+  EXPECT_EQ(ReadFile("T.BAK"), before);
+}
+
 TEST_F(PackTest, ProgressCountsEveryRecordOfBothPasses) {
   Open(MakeDbf(kFields, {kAnn, kBlank, kCyd}));
   disk.blockBytes = 10;  // one record per block
