@@ -171,6 +171,17 @@ TEST(CallerLine, ShortDoorInformationFileIsAnError) {
   ASSERT_TRUE(run.s.WaitForExit());
 }
 
+TEST(CallerLine, LogThatCannotBeOpenedIsAnError) {
+  Session s;
+  ConfigValues config;
+  config.logFile = "NO-SUCH-DIRECTORY/VOQ.LOG";
+  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+  s.Start({"/L"});
+  ASSERT_TRUE(s.WaitForText("Error #"));
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_TRUE(s.TerminalRestored());
+}
+
 TEST(CallerLine, MissingConfigurationTableEndsTheRun) {
   Session s;
   std::filesystem::remove(s.PathOf("REVIVA.DBF"));
