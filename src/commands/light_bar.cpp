@@ -42,7 +42,10 @@ std::string LightBarMenu(Program& p) {
   const std::string inverse = kColourSequenceTable[kInverseEntry];
   const bool withExplanation = p.menu.menuHelpLine != 0;
 
-  int current = p.menu.menuItem < 1 || p.menu.menuItem > kMenuItemCount ? 1 : p.menu.menuItem;
+  // The item lives in the menu state throughout: the chat and the shell,
+  // started from the keyboard while the bar waits, move it to Info.
+  int16_t& item = p.menu.menuItem;
+  if (item < 1 || item > kMenuItemCount) item = 1;
 
   // Room for the bar (and its explanation row) below the cursor.
   const int reserved = withExplanation ? 3 : 2;
@@ -52,26 +55,27 @@ std::string LightBarMenu(Program& p) {
   Line(p, inverse + LightBarText());
 
   for (;;) {
-    const MenuItem& shown = kMenuItems[static_cast<size_t>(current - 1)];
-    ToItem(p, current);
-    Line(p, white + std::string(shown.label).substr(0, std::string(shown.label).size() - 1));
-    if (withExplanation) Text(p, kExplanationColours + ExplanationText(current));
+    const std::string label = kMenuItems[static_cast<size_t>(item - 1)].label;
+    ToItem(p, item);
+    Line(p, white + label.substr(0, label.size() - 1));
+    if (withExplanation) Text(p, kExplanationColours + ExplanationText(item));
 
-    std::string key = InputLine(p.term, 1, kModeKey);
+    const std::string key = InputLine(p.term, 1, kModeKey);
     RemarkLocalPlace(p);
 
-    ToItem(p, current);
-    Line(p, inverse + shown.label);
+    ToItem(p, item);
+    Line(p, inverse + kMenuItems[static_cast<size_t>(item - 1)].label);
 
-    current = StepMenuItem(current, LightBarStep(key));
+    item = static_cast<int16_t>(StepMenuItem(item, LightBarStep(key)));
+    // A caller whose carrier or time is gone gets every key empty at once.
     if (key == "\r" || CallerGone(p.term)) break;
-    if (int hot = MenuItemForLetter(key); hot > 0) current = hot;
+    if (int hot = MenuItemForLetter(key); hot > 0) item = static_cast<int16_t>(hot);
   }
 
   Text(p, kLeaveColours);
   Text(p, kResetAttributes);
-  const std::string letter(1, kMenuItems[static_cast<size_t>(current - 1)].letter);
-  p.menu.menuItem = static_cast<int16_t>(RememberedMenuItem(current));
+  const std::string letter(1, kMenuItems[static_cast<size_t>(item - 1)].letter);
+  item = static_cast<int16_t>(RememberedMenuItem(item));
   Text(p, white);
   p.out.inverseColour = 0;
   p.out.textColour = 7;

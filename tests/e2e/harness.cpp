@@ -145,7 +145,9 @@ void Screen::Feed(std::string_view bytes) {
   std::string text = pending_;
   pending_.clear();
   for (unsigned char c : bytes) {
-    if (!utf8_ && c >= 128) {
+    if (!utf8_ && c == 12) {
+      text += "\x1b[2J\x1b[H";  // BBS terminals clear on a form feed; libvterm only moves down
+    } else if (!utf8_ && c >= 128) {
       text += kCp437High[c - 128];
     } else {
       text += static_cast<char>(c);

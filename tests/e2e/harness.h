@@ -32,7 +32,8 @@
 //
 // The console screen is fed the program's UTF-8 output; the caller's screen
 // is fed its CP437 bytes with characters above 127 shown as their CP437
-// glyphs (the raw bytes stay in CallerBytes()). Both screens act on the
+// glyphs (the raw bytes stay in CallerBytes()) and a form feed clearing the
+// screen, as BBS terminals do. Both screens act on the
 // ANSI.SYS cursor save/restore (CSI s / CSI u), which the harness turns into
 // ESC 7 / ESC 8 because libvterm 0.1.4 ignores them.
 #pragma once
