@@ -1,6 +1,7 @@
 // The one-line "CHOICE:" menu of a call without colour (here the SysOp's
 // local session), the menu help, HELP with its pause, and "/" between the
 // menu and the dot prompt.
+#include "dbf_builder.h"
 #include "harness.h"
 
 namespace {
@@ -91,6 +92,52 @@ TEST(MonoMenu, CmdLeavesForTheDotPromptAndSlashComesBack) {
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_TRUE(s.TerminalRestored());
+}
+
+// A caller on the line without colour: the same menu, no escape sequence.
+TEST(MonoMenu, CallerWithoutColourUsesTheChoicePrompt) {
+  Session s;
+  e2e::ConfigValues config;
+  config.logFile = "VOQ.LOG";
+  config.doorInfo = "DORINFO1.DEF";
+  e2e::DoorValues door;
+  door.port = s.CallerPort();
+  door.colour = "0";
+  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+  s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+  s.Start({});
+  ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
+  s.TypeCaller("\r");
+  ASSERT_TRUE(s.WaitForCallerText(kChoice));
+  EXPECT_TRUE(s.Caller().Contains("Hello John ..."));
+  EXPECT_TRUE(s.Caller().Contains("SCREEN is currently...  ON"));
+
+  // A record number goes to GOTO, which needs a table; so does NEXT.
+  const struct {
+    const char* choice;
+    const char* shows;
+  } choices[] = {
+      {"25\r", "No database in use"},
+      {"i\r", "Balance online time..."},
+      {"h\r", "MENU HELP"},
+  };
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.choice);
+    const size_t mark = s.CallerBytes().size();
+    s.TypeCaller(c.choice);
+    ASSERT_TRUE(s.WaitForCallerOutput(c.shows, mark));
+  }
+  ASSERT_TRUE(s.WaitForCallerText("Press ENTER to continue..."));
+  s.TypeCaller("\r");
+  ASSERT_TRUE(s.WaitForCallerText("More Y/n "));
+  s.TypeCaller("n");
+  s.TypeCaller("\r");
+  ASSERT_TRUE(s.WaitForCallerText(kChoice));
+  s.TypeCaller("q\r");
+  ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
+  s.TypeCaller("\r");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.CallerBytes().find('\x1b'), std::string::npos);
 }
 
 }  // namespace
