@@ -133,6 +133,12 @@ TEST(ColourCaller, WholeCallThroughTheLightBar) {
   for (const auto& move : moves) {
     s.TypeCaller(move.keys);
     ASSERT_TRUE(WaitForHighlight(s, move.lit)) << "after " << move.keys;
+    if (move.keys[0] == '<' && std::string(move.lit) == "Quit") {
+      // The SysOp's level key redraws the status lines meanwhile; the bar
+      // goes on in its place on the console all the same.
+      s.Press(Key::kF9);
+      ASSERT_TRUE(s.WaitForRow(23, "LEVEL:  1"));
+    }
   }
   EXPECT_EQ(BarRow(caller), bar);  // the bar never moved
   EXPECT_EQ(caller.RowPadded(bar + 1).substr(0, 47), " Display System Information and User Statistics");

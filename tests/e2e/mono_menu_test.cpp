@@ -140,4 +140,18 @@ TEST(MonoMenu, CallerWithoutColourUsesTheChoicePrompt) {
   EXPECT_EQ(s.CallerBytes().find('\x1b'), std::string::npos);
 }
 
+TEST(MonoMenu, TallScreensGetHelpWithoutAPause) {
+  Session s;
+  e2e::ConfigValues config;
+  config.screenLines = "43";
+  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+  StartAtMenu(s);
+  Choose(s, "C");
+  ASSERT_TRUE(s.WaitUntil([&] { return AtDotPrompt(s); }, "the dot prompt"));
+  Choose(s, "HELP");
+  ASSERT_TRUE(s.WaitForText("QUIT             Exit program (closes all files)"));
+  ASSERT_TRUE(s.WaitUntil([&] { return AtDotPrompt(s); }, "the dot prompt"));
+  EXPECT_FALSE(s.Console().Contains("More Y/n"));
+}
+
 }  // namespace
