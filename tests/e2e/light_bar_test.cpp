@@ -225,4 +225,27 @@ TEST(ColourCaller, LostCarrierWhileTheBarWaitsEndsTheCall) {
   EXPECT_TRUE(s.TerminalRestored());
 }
 
+TEST(ColourCaller, StartUpScriptOpensTheBarOnNext) {
+  ColourCall call;
+  Session& s = call.s;
+  s.WriteFile("PHONE.DBF", e2e::MakeDbf({{"NAME", 'C', 20}}, {{{"Ada Lovelace"}}, {{"Alan Turing"}}}));
+  s.WriteFile("AUTOEXEC.VOQ", "phone.dbf\r\n");
+  call.Start();
+  call.ToMenu();
+  ASSERT_TRUE(WaitForHighlight(s, "Next"));
+  EXPECT_TRUE(s.Caller().Contains("Current database......  PHONE.DBF"));
+
+  // Next stays remembered, so Enter walks the table; P goes back.
+  const struct {
+    const char* keys;
+    const char* shows;
+  } steps[] = {{"\r", "Record:  1 of 2"}, {"\r", "Record:  2 of 2"}, {"P\r", "Record:  1 of 2"}};
+  for (const auto& step : steps) {
+    const size_t mark = s.CallerBytes().size();
+    s.TypeCaller(step.keys);
+    ASSERT_TRUE(s.WaitForCallerOutput(step.shows, mark)) << step.keys;
+    ASSERT_TRUE(WaitForHighlight(s, std::string(step.keys) == "P\r" ? "Prev" : "Next"));
+  }
+}
+
 }  // namespace
