@@ -1,5 +1,6 @@
 #include "tables/conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -71,7 +72,9 @@ std::string ConvertDate(std::string_view text, DateMode mode, const CalendarDate
     }
     case DateMode::kTodayToHeader: {
       std::string bytes(3, '\0');
-      bytes[0] = static_cast<char>(today.year % 100);
+      // Years since 1900, as dBASE and the tools reading its files count
+      // them (126 for 2026); shown, like every header year, by its last two digits.
+      bytes[0] = static_cast<char>(std::clamp(today.year - 1900, 0, 255));
       bytes[1] = static_cast<char>(today.month);
       bytes[2] = static_cast<char>(today.day);
       return bytes;

@@ -20,7 +20,7 @@ enum class DateMode {
   kHeaderToDisplay,  // the 3 header bytes (year, month, day) -> MM/DD/YY
   kStoredToDisplay,  // CCYYMMDD -> MM/DD/YY
   kDisplayToStored,  // MM/DD/YY -> CCYYMMDD with the current century
-  kTodayToHeader,    // today -> 3 bytes: year modulo 100, month, day
+  kTodayToHeader,    // today -> 3 bytes: years since 1900, month, day
 };
 
 // Characters are taken at fixed positions and not checked for a valid

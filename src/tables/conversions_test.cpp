@@ -40,7 +40,8 @@ TEST(ConvertDate, ConvertsAtFixedPositions) {
   EXPECT_EQ(ConvertDate("1", DateMode::kStoredToDisplay), "  /  /  ");  // short input: no crash
   EXPECT_EQ(ConvertDate(std::string("\x7c\x01\x02", 3), DateMode::kHeaderToDisplay), "01/02/24");
   EXPECT_EQ(ConvertDate(std::string("\x05\x0c\x1f", 3), DateMode::kHeaderToDisplay), "12/31/05");
-  EXPECT_EQ(ConvertDate("", DateMode::kTodayToHeader, in2000s), std::string("\x1a\x0c\x0c", 3));
+  EXPECT_EQ(ConvertDate("", DateMode::kTodayToHeader, in2000s), std::string("\x7e\x0c\x0c", 3));
+  EXPECT_EQ(ConvertDate("", DateMode::kTodayToHeader, in1900s), std::string("\x5e\x06\x01", 3));
 }
 
 TEST(StoredForm, KeepsBytesOfUnchangedValues) {

@@ -16,7 +16,7 @@ namespace dbf {
 // Header (32 bytes).
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kVersion = 0;        // 1 byte: 0x03 or 0x83
-constexpr size_t kUpdateYear = 1;     // 1 byte: year modulo 100 (others write year - 1900)
+constexpr size_t kUpdateYear = 1;     // 1 byte: years since 1900 (older files: year modulo 100)
 constexpr size_t kUpdateMonth = 2;    // 1 byte
 constexpr size_t kUpdateDay = 3;      // 1 byte
 constexpr size_t kRecordCount = 4;    // 4 bytes

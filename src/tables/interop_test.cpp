@@ -120,6 +120,9 @@ t.close()
   EXPECT_EQ(Python(kDbfreadDump), "Ann Smith|1234.5|1961-07-04|True|live\nBob|-12.0|None|False|live\n"
                                   "Dee|7.0|" + century + "24-02-29|True|live\n"
                                   "Cy|0.25|2001-12-31|None|deleted\n");
+  // The update date in the header reads as today in dbfread.
+  EXPECT_EQ(Python("import dbfread, datetime\nprint(dbfread.DBF('PEOPLE.DBF').date == datetime.date.today())\n"),
+            "True\n");
   // python3-dbf reads the changed table as well.
   EXPECT_EQ(Python("import dbf\nt = dbf.Table('PEOPLE.DBF')\nt.open()\nprint(len(t))\n"), "4\n");
 }

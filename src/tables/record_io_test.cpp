@@ -89,7 +89,7 @@ TEST_F(RecordTest, WriteUpdatesTheHeaderDateOnly) {
   ASSERT_EQ(WriteRecord(table), WriteStatus::kWritten);
   const std::string after = ReadFile("T.DBF");
   const CalendarDate today = Today();
-  EXPECT_EQ(static_cast<uint8_t>(after[1]), today.year % 100);
+  EXPECT_EQ(static_cast<uint8_t>(after[1]), today.year - 1900);
   EXPECT_EQ(static_cast<uint8_t>(after[2]), today.month);
   EXPECT_EQ(static_cast<uint8_t>(after[3]), today.day);
   EXPECT_EQ(after.substr(4), before.substr(4));
