@@ -127,8 +127,20 @@ OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
   if (!FileExists(name)) return refuse(OpenStatus::kNotFound, name + " not found");
 
   CloseTable(table);
-  int fd = OpenReadWrite(name);
-  if (!ReadStructure(table, name, fd)) {
+  int fd = -1;
+  bool accepted = false;
+  try {
+    fd = OpenReadWrite(name);
+    accepted = ReadStructure(table, name, fd);
+  } catch (const RunTimeError&) {
+    // The run ends through the error path; this call's lock goes with it.
+    if (fd >= 0) close(fd);
+    table.fileNumber = -1;
+    table.fileName.clear();
+    if (takeLock) ReleaseLock(typedName);
+    throw;
+  }
+  if (!accepted) {
     close(fd);
     table.fileNumber = -1;
     table.fileName.clear();
