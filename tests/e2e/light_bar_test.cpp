@@ -234,6 +234,11 @@ TEST(ColourCaller, StartUpScriptOpensTheBarOnNext) {
   call.ToMenu();
   ASSERT_TRUE(WaitForHighlight(s, "Next"));
   EXPECT_TRUE(s.Caller().Contains("Current database......  PHONE.DBF"));
+  // The SysOp's arrow keys move the caller's bar too.
+  s.Press(Key::kRight);
+  ASSERT_TRUE(WaitForHighlight(s, "Prev"));
+  s.Press(Key::kLeft);
+  ASSERT_TRUE(WaitForHighlight(s, "Next"));
 
   // Next stays remembered, so Enter walks the table; P goes back.
   const struct {
