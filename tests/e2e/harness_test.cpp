@@ -78,11 +78,16 @@ TEST(HarnessSession, CarriesTheCallersLineBothWays) {
 
   s.TypeCaller("ab");
   s.PressCaller(e2e::Key::kEnter);
+  // The keys may arrive in more than one read.
   char buf[16] = {};
+  std::string got;
   pollfd p{fd, POLLIN, 0};
-  ASSERT_EQ(poll(&p, 1, 5000), 1);
-  EXPECT_EQ(read(fd, buf, sizeof buf), 3);
-  EXPECT_EQ(std::string(buf, 3), "ab\r");
+  while (got.size() < 3 && poll(&p, 1, 5000) == 1) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(got, "ab\r");
 
   // A hang-up: the program's side sees the line go.
   s.HangUpCaller();
