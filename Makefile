@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 RUN_DIR    ?= run
 
-.PHONY: all deps build run test test-sanitize clean
+.PHONY: all deps build run test test-sanitize fuzz hardening clean
 
 all: build
 
@@ -31,5 +31,14 @@ test-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# Every fuzz target for a fixed number of inputs (FUZZ_RUNS per target).
+FUZZ_RUNS ?= 2000000
+fuzz:
+	@./scripts/fuzz.sh $(FUZZ_RUNS)
+
+# The hardening report at full figures (tens of minutes; not part of `make test`).
+hardening: deps
+	@./scripts/hardening.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

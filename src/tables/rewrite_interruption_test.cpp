@@ -170,6 +170,8 @@ TEST_P(Interruption, KilledAtEveryStep) {
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(step, 10);  // the run had many places to stop
+  std::printf("figure: %s killed at each of its %d disk steps: the table whole every time\n",
+              GetParam() == Rewrite::kPack ? "PACK" : "SORT", step);
 }
 
 TEST_P(Interruption, WriteFailsAtEveryStep) {

@@ -1,0 +1,150 @@
+// The caller hangs up at every prompt a caller can meet. Each time the call
+// ends at once, the End line is written, no lock file stays behind and no
+// table changes beyond what was saved.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dbf_builder.h"
+#include "harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Session;
+
+// What the caller types, then the text that shows the next prompt is up.
+// The text "." stands for the dot prompt itself.
+struct Step {
+  std::string typed;
+  std::string shown;
+};
+
+struct HangUpCase {
+  const char* where;
+  bool colour;              // a colour caller meets the light bar instead of the menu prompt
+  bool throughMenu;         // pass the splash screen and the menu to the dot prompt first
+  std::vector<Step> steps;  // then these
+};
+
+std::string PhoneTable() {
+  std::vector<e2e::DbfRecord> records;
+  for (int i = 1; i <= 60; ++i)
+    records.push_back({{"NAME" + std::to_string(i), "555-" + std::to_string(1000 + i), "CITY", std::to_string(i * 3)}});
+  return e2e::MakeDbf({{"NAME", 'C', 20}, {"PHONE", 'C', 12}, {"CITY", 'C', 12}, {"BALANCE", 'N', 8, 2}},
+                      records);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> FilesWithExtension(const std::filesystem::path& dir, const std::string& ext) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string e = entry.path().extension().string();
+    for (char& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (e == ext) found.push_back(entry.path().filename().string());
+  }
+  return found;
+}
+
+// A table's bytes without the date of its last update.
+std::string WithoutDate(std::string bytes) {
+  if (bytes.size() >= 4) bytes.replace(1, 3, "---");
+  return bytes;
+}
+
+bool AtCallerPrompt(const Session& s) {
+  return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2;
+}
+
+const std::vector<Step> kToPrompt = {{"", "Press ENTER..."}, {"\r", "CHOICE:"}, {"C\r", "."}};
+
+TEST(HangUp, EveryPromptEndsTheCallCleanly) {
+  const HangUpCase cases[] = {
+      {"splash screen Press ENTER...", false, false, {{"", "Press ENTER..."}}},
+      {"menu prompt", false, false, {{"", "Press ENTER..."}, {"\r", "CHOICE:"}}},
+      {"light-bar menu", true, false, {{"", "Press ENTER..."}, {"\r", "Cmd"}}},
+      {"dot prompt", false, true, {}},
+      {"FIND text", false, true, {{"FIND\r", "FIND:"}}},
+      {"FIND field", false, true, {{"FIND NAME1\r", "Search on which FIELD"}}},
+      {"FIND type", false, true, {{"FIND NAME1\r", "Search on which FIELD"}, {"1\r", "Choose search type"}}},
+      {"GOTO number", false, true, {{"GOTO\r", "GOTO # "}}},
+      {"BROWSE find", false, true, {{"BROWSE\r", "FIND:"}}},
+      {"BROWSE field", false, true, {{"BROWSE\r", "FIND:"}, {"\r", "FIELD for first column"}}},
+      {"BROWSE More Y/n", false, true, {{"BROWSE\r", "FIND:"}, {"\r", "FIELD for first column"}, {"\r", "More Y/n"}}},
+      {"HELP More Y/n", false, true, {{"HELP\r", "More Y/n"}}},
+      {"SUM field", false, true, {{"SUM\r", "ADD UP on"}}},
+      {"SORT field", false, true, {{"SORT\r", "sort on ?"}}},
+      {"CREATE name", false, true, {{"CREATE\r", "New database name:"}}},
+      {"CREATE field", false, true, {{"CREATE\r", "New database name:"}, {"NEWT\r", "Fieldname:"}}},
+      {"ADD entry", false, true, {{"ADD\r", "(Type C)"}}},
+      {"ADD action", false, true, {{"ADD\r", "(Type C)"}, {"NEW NAME\r555\rTOWN\r7\r", "Action:"}}},
+      {"EDIT entry", false, true, {{"GOTO 3\r", "."}, {"EDIT\r", "(Type C)"}}},
+      {"DIR number", false, true, {{"DIR\r", "Enter #"}}},
+      {"DIR password", false, true, {{"DIR\r", "Enter #"}, {"2\r", "Password:"}}},
+      {"USE password", false, true, {{"USE SECRET\r", "Password:"}}},
+      {"QUIT Press ENTER...", false, true, {{"QUIT\r", "Press ENTER..."}}},
+  };
+  const std::string phone = PhoneTable();
+  const std::string secret = e2e::MakeDbf({{"NOTE", 'C', 10}}, {{{"HIDDEN"}}});
+  double slowest = 0;
+  for (const HangUpCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    Session s;
+    e2e::ConfigValues config;
+    config.logFile = "VOQ.LOG";
+    config.doorInfo = "DORINFO1.DEF";
+    e2e::DoorValues door;
+    door.port = s.CallerPort();
+    door.colour = c.colour ? "1" : "0";
+    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    s.WriteFile("VOQDIR.DBF", e2e::DirectoryTable({{"SECRET.DBF", "Secret notes", false, {}, "OPEN", ""}}));
+    s.WriteFile("PHONE.DBF", phone);
+    s.WriteFile("SECRET.DBF", secret);
+    s.WriteFile("AUTOEXEC.VOQ", "PHONE.DBF\r\n");
+    s.Start({});
+
+    std::vector<Step> steps = c.throughMenu ? kToPrompt : std::vector<Step>{};
+    steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+    for (const Step& step : steps) {
+      const size_t mark = s.CallerBytes().size();
+      if (!step.typed.empty()) s.TypeCaller(step.typed);
+      if (step.shown == ".")
+        ASSERT_TRUE(s.WaitUntil([&] { return s.CallerBytes().size() > mark && AtCallerPrompt(s); }, "the dot prompt"));
+      else
+        ASSERT_TRUE(s.WaitForCallerOutput(step.shown, mark));
+    }
+    ASSERT_TRUE(s.WaitForQuiet(200ms));
+
+    const auto hungUp = std::chrono::steady_clock::now();
+    s.HangUpCaller();
+    ASSERT_TRUE(s.WaitForExit(2s));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - hungUp).count();
+    if (seconds > slowest) slowest = seconds;
+    EXPECT_LT(seconds, 1.0);
+
+    EXPECT_EQ(s.Exit().code, 0);
+    const std::string log = s.ReadFile("VOQ.LOG");
+    EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
+    // EDIT writes the record back as it was when the caller is gone part
+    // way (the header date becomes today's); nothing else writes.
+    const bool editing = std::string(c.where).starts_with("EDIT");
+    EXPECT_EQ(Count(log, "File write"), editing ? 1 : 0) << log;
+    EXPECT_EQ(FilesWithExtension(s.Dir(), ".BSY"), std::vector<std::string>{});
+    EXPECT_EQ(WithoutDate(s.ReadFile("PHONE.DBF")), WithoutDate(phone));
+    EXPECT_EQ(s.ReadFile("SECRET.DBF"), secret);
+    EXPECT_FALSE(s.FileExists("NEWT.DBF"));
+    for (const char* ext : {".PK$", ".SO$", ".BAK"}) EXPECT_EQ(FilesWithExtension(s.Dir(), ext), std::vector<std::string>{});
+    EXPECT_TRUE(s.TerminalRestored());
+  }
+  std::printf("figure: hang-ups: %zu prompts, slowest end of call %.2f s\n", std::size(cases), slowest);
+}
+
+}  // namespace
