@@ -21,6 +21,8 @@ namespace {
 constexpr size_t kXonPiece = 16;
 constexpr int kXonQueueLimit = 16;
 constexpr int kWaitMs = 10;
+// Received bytes held for a full ring; beyond this the device keeps them.
+constexpr size_t kPendingLimit = 65536;
 
 struct SpeedCode {
   int32_t bitsPerSecond;
@@ -185,7 +187,8 @@ int TtyLine::Send(const std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) hungUp_ = true;
       }
-      if (hungUp_ || std::labs(TimerTicks() - start) >= sendTimeOutTicks_) {
+      // A caller who hangs up while holding the output ends the send at once.
+      if (hungUp_ || !Carrier() || std::labs(TimerTicks() - start) >= sendTimeOutTicks_) {
         sendPosition_ = pos + 1;
         return lastError_ = LineError::kSendTimeOut;
       }
@@ -212,6 +215,7 @@ void TtyLine::Close() {
   close(fd_);
   fd_ = -1;
   ring_.reset();
+  pending_.clear();
   hungUp_ = false;
   hasModemLines_ = false;
   sendPosition_ = 1;
@@ -219,12 +223,19 @@ void TtyLine::Close() {
 }
 
 void TtyLine::Fill() {
-  if (!IsOpen() || hungUp_) return;
+  if (!IsOpen()) return;
+  if (!hungUp_) ReadDevice();
+  size_t moved = 0;
+  while (moved < pending_.size() && ring_->Free() > 0)
+    Act(ring_->Receive(static_cast<uint8_t>(pending_[moved++])));
+  pending_.erase(0, moved);
+}
+
+void TtyLine::ReadDevice() {
+  const bool xon = settings_.flow == FlowMode::kXonXoff;
   uint8_t buffer[256];
-  for (;;) {
-    const int32_t room = ring_->Free();
-    if (room <= 0) return;  // the rest waits in the device
-    ssize_t n = read(fd_, buffer, std::min<size_t>(sizeof buffer, static_cast<size_t>(room)));
+  while (pending_.size() < kPendingLimit) {
+    ssize_t n = read(fd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return;
     if (n <= 0) {
@@ -232,7 +243,13 @@ void TtyLine::Fill() {
       hungUp_ = true;
       return;
     }
-    for (ssize_t i = 0; i < n; ++i) Act(ring_->Receive(buffer[i]));
+    for (ssize_t i = 0; i < n; ++i) {
+      const uint8_t c = buffer[i];
+      if (xon && (c == ReceiveRing::kXon || c == ReceiveRing::kXoff))
+        Act(ring_->Receive(c));  // noted at once, never stored
+      else
+        pending_ += static_cast<char>(c);
+    }
   }
 }
 
@@ -260,7 +277,7 @@ void TtyLine::WriteFlowCharacter(char c) {
 }
 
 void TtyLine::WaitForDevice(bool output, int ms) {
-  short events = ring_->Free() > 0 ? POLLIN : 0;
+  short events = pending_.size() < kPendingLimit ? POLLIN : 0;
   if (output) events |= POLLOUT;
   pollfd p{fd_, events, 0};
   poll(&p, 1, ms);

@@ -42,8 +42,12 @@ class TtyLine : public LineDriver {
 
  private:
   bool IsOpen() const { return fd_ >= 0; }
-  // Moves what the device holds into the ring, as far as it has room.
+  // Moves what the device holds into the ring, as far as it has room; the
+  // rest waits in `pending_`. The peer's XON and XOFF take effect as they
+  // arrive, even behind a full ring, as they did in the receive interrupt.
   void Fill();
+  // Reads from the device into `pending_`, up to kPendingLimit.
+  void ReadDevice();
   void Act(FlowRequest request);
   // Writes one flow character, waiting at most the send time-out.
   void WriteFlowCharacter(char c);
@@ -60,4 +64,5 @@ class TtyLine : public LineDriver {
   bool hasModemLines_ = false;  // a real serial device; a pseudo-terminal has none
   bool hungUp_ = false;         // the other side of a pseudo-terminal let go
   size_t sendPosition_ = 1;
+  std::string pending_;  // received in order, waiting for room in the ring
 };

@@ -132,6 +132,44 @@ TEST(TtyLine, XoffHoldsTheSendAndIsNeverDelivered) {
   EXPECT_EQ(caller.Receive(4), "held");
 }
 
+// The XON that lifts an XOFF may come behind more than the ring holds: it
+// still takes effect, and every character before and after it is kept.
+TEST(TtyLine, XonBehindAFullBufferStillReleasesTheSend) {
+  CallerSide caller;
+  TtyLine line(/*sendTimeOutTicks=*/4);
+  ASSERT_EQ(line.Open(caller.Device() + ":2400,N,8,1,RB128,XON"), 0);
+  std::string typed;
+  for (int i = 0; i < 300; ++i) typed += static_cast<char>('a' + i % 26);
+  caller.Type("\x13" + typed + "\x11" + "z");
+  usleep(50000);
+  ASSERT_TRUE(WaitFor(line, 128));
+  caller.Receive(1000, 100);  // the driver's own requests to pause
+  EXPECT_EQ(line.Send("free"), 0);
+  EXPECT_EQ(caller.Receive(4), "free");
+  std::string got;
+  for (int i = 0; i < 100 && got.size() < typed.size() + 1; ++i) {
+    line.Waiting();
+    got += line.ReadText(1000);
+    usleep(5000);
+  }
+  EXPECT_EQ(got, typed + "z");
+}
+
+// A caller who sent XOFF and hangs up with a full buffer does not hold the
+// program for the send time-out.
+TEST(TtyLine, HangUpWhileTheOutputIsHeldEndsTheSendAtOnce) {
+  CallerSide caller;
+  TtyLine line;  // the full time-out of about 5 seconds
+  ASSERT_EQ(line.Open(caller.Device() + ":2400,N,8,1,RB128,XON"), 0);
+  caller.Type("\x13" + std::string(3000, 'q'));
+  ASSERT_TRUE(WaitFor(line, 128));
+  caller.Hang();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(line.Send("anyone?"), LineError::kSendTimeOut);
+  EXPECT_FALSE(line.Carrier());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST(TtyLine, AsksThePeerToPauseAboveTheHighMarkAndToResumeOnce) {
   CallerSide caller;
   TtyLine line;
