@@ -148,7 +148,11 @@ TEST(HostileCaller, RandomBytesIntoEveryPromptNeitherCrashNorHang) {
         else chunk += static_cast<char>(rng());
       }
       ASSERT_TRUE(b.s.Running()) << "ended after " << done << " bytes";
-      b.s.TypeCaller(chunk);
+      try {
+        b.s.TypeCaller(chunk);
+      } catch (const std::exception& e) {
+        FAIL() << e.what() << " after " << done << " bytes\n" << b.s.Describe();
+      }
       b.s.Pump();
     }
     sent += bytes;
@@ -176,21 +180,21 @@ TEST(HostileCaller, TypedTableNamesNeverLeaveTheDirectoryOrNameManyFiles) {
       "*.DBF", "PH?NE.DBF", "*", "?????.DBF", "PHONE .DBF", " PHONE", "PHONE.DBF ", std::string(200, 'A'),
       std::string(200, '/'), "..\\PHONE.DBF", "C:PHONE.DBF", "REVIVA.DBF", "VOQDIR.DBF", "SENIOR",
   };
-  int refused = 0;
+  int typed = 0;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string answer = b.Command("USE " + name);
     EXPECT_EQ(answer.find("Access granted"), std::string::npos);
     EXPECT_EQ(answer.find("Error"), std::string::npos);
     for (const std::string& lock : LockFiles(b.s.Dir())) EXPECT_EQ(lock, b.s.PathOf("PHONE.BSY").string());
-    ++refused;
+    ++typed;
     // Whatever was refused, the last good table is reopened for the next name.
     b.Command("USE PHONE");
   }
   EXPECT_EQ(e2e::ReadBack(b.s.PathOf("inner/INNER.DBF")).size(), 1u);
   b.HangUpAndCheck();
-  std::printf("figure: hostile table names: %d refused, 0 opened outside the directory or above the level\n",
-              refused);
+  std::printf("figure: hostile table names: %d typed, none opened a table outside the directory or above the level\n",
+              typed);
 }
 
 TEST(HostileCaller, NewTableNamesNeverLeaveTheDirectoryOrHoldPatterns) {

@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kXonPiece = 16;
 constexpr int kXonQueueLimit = 16;
 constexpr int kWaitMs = 10;
-// Received bytes held for a full ring; beyond this the device keeps them.
+// Received bytes held for a full ring; a flood beyond this is dropped.
 constexpr size_t kPendingLimit = 65536;
 
 struct SpeedCode {
@@ -234,7 +234,8 @@ void TtyLine::Fill() {
 void TtyLine::ReadDevice() {
   const bool xon = settings_.flow == FlowMode::kXonXoff;
   uint8_t buffer[256];
-  while (pending_.size() < kPendingLimit) {
+  // At most one limit's worth per look, so a flood cannot keep the program here.
+  for (size_t taken = 0; taken < kPendingLimit;) {
     ssize_t n = read(fd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return;
@@ -243,12 +244,16 @@ void TtyLine::ReadDevice() {
       hungUp_ = true;
       return;
     }
+    taken += static_cast<size_t>(n);
     for (ssize_t i = 0; i < n; ++i) {
       const uint8_t c = buffer[i];
       if (xon && (c == ReceiveRing::kXon || c == ReceiveRing::kXoff))
         Act(ring_->Receive(c));  // noted at once, never stored
-      else
+      else if (pending_.size() < kPendingLimit)
         pending_ += static_cast<char>(c);
+      // else dropped, as a character that found the receive buffer full
+      // always was: the device is kept drained so that the peer's flow
+      // characters are never stuck behind a flood.
     }
   }
 }
@@ -277,7 +282,7 @@ void TtyLine::WriteFlowCharacter(char c) {
 }
 
 void TtyLine::WaitForDevice(bool output, int ms) {
-  short events = pending_.size() < kPendingLimit ? POLLIN : 0;
+  short events = POLLIN;
   if (output) events |= POLLOUT;
   pollfd p{fd_, events, 0};
   poll(&p, 1, ms);

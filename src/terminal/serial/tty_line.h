@@ -1,8 +1,9 @@
 // The caller's line on a terminal device: a serial port (COM1..COM4 are
 // /dev/ttyS0..3) or any device named by a path, a pseudo-terminal in tests.
 // The kernel's tty buffer stands in for the receive interrupt: whatever the
-// device holds is moved into the ring buffer whenever the program looks at
-// the line, so nothing is lost while the program is busy.
+// device holds is moved into the ring buffer (and an overflow behind it)
+// whenever the program looks at the line, so nothing a person types is
+// lost while the program is busy.
 #pragma once
 
 #include <termios.h>
@@ -46,7 +47,8 @@ class TtyLine : public LineDriver {
   // rest waits in `pending_`. The peer's XON and XOFF take effect as they
   // arrive, even behind a full ring, as they did in the receive interrupt.
   void Fill();
-  // Reads from the device into `pending_`, up to kPendingLimit.
+  // Reads what the device holds into `pending_` (up to a limit; a flood
+  // beyond it is dropped) and acts on the peer's flow characters.
   void ReadDevice();
   void Act(FlowRequest request);
   // Writes one flow character, waiting at most the send time-out.

@@ -40,6 +40,14 @@ class CallerSide {
     }
     return got;
   }
+  // Types without waiting: false when the line would not take it all.
+  bool TryType(const std::string& bytes) {
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    fcntl(master_, F_SETFL, flags);
+    return n == static_cast<ssize_t>(bytes.size());
+  }
   void Hang() {
     if (master_ >= 0) close(master_);
     master_ = -1;
@@ -153,6 +161,33 @@ TEST(TtyLine, XonBehindAFullBufferStillReleasesTheSend) {
     usleep(5000);
   }
   EXPECT_EQ(got, typed + "z");
+}
+
+// A flood behind an XOFF, far more than the program holds for the ring:
+// the line keeps taking it (the excess is dropped, as by a full receive
+// buffer), so the XON at its end still releases the output.
+TEST(TtyLine, FloodBehindXoffNeverHidesTheXon) {
+  CallerSide caller;
+  TtyLine line(/*sendTimeOutTicks=*/4);
+  ASSERT_EQ(line.Open(caller.Device() + ":2400,N,8,1,RB128,XON"), 0);
+  ASSERT_TRUE(caller.TryType("\x13"));
+  const std::string chunk(1024, 'f');
+  for (int i = 0; i < 400; ++i) {
+    bool taken = false;
+    for (int tries = 0; tries < 100 && !taken; ++tries) {
+      taken = caller.TryType(chunk);
+      if (!taken) usleep(1000);
+      line.Waiting();
+      caller.Receive(100000, 0);  // the driver's own requests to pause
+    }
+    ASSERT_TRUE(taken) << "the line stopped taking the caller's bytes after " << i << " KB";
+  }
+  ASSERT_TRUE(caller.TryType("\x11"));
+  usleep(20000);
+  line.Waiting();
+  caller.Receive(100000, 50);
+  EXPECT_EQ(line.Send("free"), 0);
+  EXPECT_EQ(caller.Receive(4), "free");
 }
 
 // A caller who sent XOFF and hangs up with a full buffer does not hold the
