@@ -44,7 +44,7 @@ run_tests() {
   status=$?
   printf '%s\n' "$out" >>"$LOG"
   printf '%s\n' "$out" | sed -n 's/^figure: /   /p'
-  printf '%s\n' "$out" | grep -E '^\[  (FAILED|  OK) ' | sed 's/^/   /'
+  printf '%s\n' "$out" | grep -E '^\[ +(OK|FAILED) +\] [A-Za-z]' | sed 's/ ([0-9]* ms)$//; s/^/   /'
   verdict $status
 }
 
