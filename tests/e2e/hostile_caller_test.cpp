@@ -160,7 +160,9 @@ TEST(HostileCaller, RandomBytesIntoEveryPromptNeitherCrashNorHang) {
     // end any question, and the program answers within its time.
     b.s.TypeCaller("\x11\x1b\r\r\r");
     ASSERT_TRUE(b.s.WaitForQuiet(300ms, 10s));
-    ASSERT_TRUE(b.s.Running() || b.s.Exit().exited) << "ended by signal " << b.s.Exit().signal;
+    // (A QUIT typed by chance ends the call; nothing else may.)
+    ASSERT_TRUE(b.s.Running() || (b.s.Exit().exited && b.s.Exit().code == 0))
+        << "ended by signal " << b.s.Exit().signal << " or with status " << b.s.Exit().code;
     if (b.s.Running()) b.HangUpAndCheck();
     const std::vector<std::string> rows = e2e::ReadBack(b.s.PathOf("PHONE.DBF"));
     ASSERT_FALSE(rows.empty());
