@@ -1,4 +1,7 @@
-// The one place that chooses the kind of line for a call.
+// The one place that chooses the kind of line for a call, from the port
+// name of the settings text: "STDIO" is the program's standard input and
+// output, "SOCKET" and a number a connected socket left open by the board
+// software, anything else a terminal device (COM1..COM4 or a path).
 #pragma once
 
 #include <memory>
@@ -6,6 +9,20 @@
 
 #include "terminal/serial/line_driver.h"
 
+enum class LineKind { kTerminalDevice, kStandardIo, kSocket };
+
+struct LineChoice {
+  LineKind kind = LineKind::kTerminalDevice;
+  int socket = -1;  // the descriptor of a socket line
+};
+
+// Port names of the lines that are not terminal devices.
+extern const char* const kStdioPortName;
+std::string SocketPortName(int descriptor);
+
+LineChoice ChooseLine(const std::string& settings);
+
 // A closed driver for the line that the settings text names; Open it with
-// the same text.
-std::unique_ptr<LineDriver> MakeLineDriver(const std::string& settings);
+// the same text. With utf8 the caller's terminal gets UTF-8 rather than
+// code page 437.
+std::unique_ptr<LineDriver> MakeLineDriver(const std::string& settings, bool utf8 = false);
