@@ -32,5 +32,8 @@ ConfigRecord ConfigFromFields(const std::vector<std::string>& values) {
   c.speedLocked = speed.find_first_of("Ll") != std::string::npos;
   // A one-letter logical reads "T"; a character field may carry blanks after it.
   r.localDisplay = TrimRight(at(14)) == "T";
+  // Fields after the fourteenth are this system's own additions.
+  const std::string charset = UpperCase(Trim(at(15)));
+  c.utf8Caller = charset == "UTF-8" || charset == "UTF8";
   return r;
 }

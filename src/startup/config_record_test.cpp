@@ -56,3 +56,17 @@ TEST(ConfigRecord, MissingPositionsReadEmpty) {
   EXPECT_EQ(r.config.logFileName, "");
   EXPECT_FALSE(r.localDisplay);
 }
+
+TEST(ConfigRecord, FifteenthFieldChoosesTheCallersCharacterSet) {
+  struct Case {
+    std::string text;
+    bool utf8;
+  } cases[] = {{"UTF-8", true}, {"utf8      ", true}, {" Utf-8", true}, {"CP437", false},
+               {"", false},     {"T", false},         {"UTF-16", false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> fields = Fields("25");
+    fields.push_back(c.text);
+    EXPECT_EQ(ConfigFromFields(fields).config.utf8Caller, c.utf8) << "'" << c.text << "'";
+  }
+  EXPECT_FALSE(ConfigFromFields(Fields("25")).config.utf8Caller);
+}

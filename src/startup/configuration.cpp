@@ -8,12 +8,12 @@
 #include "startup/call_control.h"
 #include "startup/caller_terms.h"
 #include "startup/config_record.h"
-#include "startup/door_info.h"
+#include "startup/caller_line.h"
+#include "startup/drop_file.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
 #include "terminal/file_utils.h"
 #include "terminal/output.h"
-#include "terminal/serial/line_factory.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ bool DoorInfoFileExists(const std::string& path) {
 int ReadConfiguration(Program& p) {
   ConfigRecord record = ConfigFromFields(ReadConfigurationRecord(p));
   p.config = record.config;
+  ApplyLaunchOptions(p.launch, p.config);
   if (!p.config.logFileName.empty()) p.log.Open(p.config.logFileName, p.texts.logStamp);
   p.out.localDisplay = record.localDisplay;
 
@@ -68,7 +69,7 @@ int ReadConfiguration(Program& p) {
   }
 
   if (!DoorInfoFileExists(p.config.doorInfoPath)) TurnAway(p);
-  DoorInfo door = ReadDoorInfoFile(p.config.doorInfoPath);
+  DoorInfo door = ReadDropFile(p.config.doorInfoPath, p.launch.standardIo);
   p.caller.firstName = door.firstName + " ";
   p.caller.lastName = door.lastName;
   p.caller.colourOn = door.colourOn;
@@ -82,13 +83,7 @@ int ReadConfiguration(Program& p) {
   if (!speedPart) TurnAway(p);
 
   p.config.serialSettings = LineSettingsText(door.portName, *speedPart);
-  int portFailed = 0;
-  std::unique_ptr<LineDriver> line = MakeLineDriver(p.config.serialSettings);
-  if (line->Open(p.config.serialSettings) == 0) {
-    p.SetLine(std::move(line));
-  } else {
-    portFailed = 1;
-  }
+  const int portFailed = OpenCallerLine(p);
 
   FillColourSequences(p.out, p.caller.colourOn);
   return portFailed;

@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kLinesRead = 12;
 constexpr char kEndOfFile = 26;  // Ctrl-Z ends a DOS text file
 
+}  // namespace
+
 std::vector<std::string> FirstLines(std::string_view text, size_t wanted) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -45,13 +47,11 @@ std::string ReadWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > 65536) break;  // twelve lines never need more
+    if (text.size() > 65536) break;  // the lines a door reads never need more
   }
   close(fd);
   return text;
 }
-
-}  // namespace
 
 bool ParseDoorInfo(std::string_view text, DoorInfo& info) {
   std::vector<std::string> lines = FirstLines(text, kLinesRead);

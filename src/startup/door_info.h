@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct DoorInfo {
   std::string portName;        // line 4: "COM1", or a device path
@@ -16,6 +17,14 @@ struct DoorInfo {
   int32_t securityNumber = 0;  // line 11
   int16_t minutesLeft = 0;     // line 12; a value below 0 reads as 1
 };
+
+// The first `wanted` lines of a door file's text (fewer when it has fewer);
+// lines end with CR LF, LF or CR, and a Ctrl-Z ends the text.
+std::vector<std::string> FirstLines(std::string_view text, size_t wanted);
+
+// The text of a door file (found whatever the letter case of its name).
+// A file that cannot be read is a run-time error.
+std::string ReadWholeFile(const std::string& path);
 
 // Reads the first 12 lines of the file's text. False when it has fewer.
 bool ParseDoorInfo(std::string_view text, DoorInfo& info);

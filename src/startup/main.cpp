@@ -1,25 +1,53 @@
 // ZEVODEZ: a dBASE III door for bulletin-board systems.
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "startup/call_control.h"
+#include "startup/launch_options.h"
 #include "startup/program_hooks.h"
 #include "startup/signals.h"
 #include "startup/startup.h"
 #include "terminal/file_utils.h"
 
+namespace {
+
+std::string CurrentDirectory() {
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  const ParsedArguments args =
+      ParseArguments(std::vector<std::string>(argv + 1, argv + argc), CurrentDirectory());
+  switch (args.action) {
+    case ParsedArguments::Action::kHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case ParsedArguments::Action::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case ParsedArguments::Action::kUsageError:
+      std::fprintf(stderr, "zevodez: %s\nTry 'zevodez --help' for more information.\n",
+                   args.error.c_str());
+      return 2;
+    case ParsedArguments::Action::kRun:
+      break;
   }
+
   InstallSignalHandlers();
   Program program;
+  program.launch = args.options;
   ProgramHooks hooks(program);
   program.term.hooks = &hooks;
-  program.console.Open(0, 1);
+  // A caller on standard input and output leaves no console for the SysOp.
+  if (!program.launch.standardIo) program.console.Open(0, 1);
   try {
-    StartUp(program, tail);
+    StartUp(program, args.tail);
   } catch (const ProgramEnd&) {
   } catch (const RunTimeError& e) {
     ReportRunTimeError(program, e.number);

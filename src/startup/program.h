@@ -25,6 +25,7 @@ struct CommandPass {
 struct Program {
   Clock clock;
   ProgramTexts texts;
+  LaunchOptions launch;
   CallerInfo caller;
   SystemConfig config;
   OutputState out;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ struct SystemConfig {
   bool speedLocked = false;
   std::string serialSettings = "COM0:000000,N,8,1,RB1024,XON";
   bool portFailed = false;
+  bool utf8Caller = false;  // position 15: the caller's terminal speaks UTF-8, not CP437
+};
+
+// What the command line asks of this run beyond the DOS-style tail.
+struct LaunchOptions {
+  std::string dropFile;       // overrides the door information file of REVIVA.DBF
+  bool standardIo = false;    // the caller is on standard input and output
+  std::optional<bool> utf8;   // overrides position 15 of REVIVA.DBF
 };
 
 // Colours and the local mirror, shared by everything that prints.

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -324,6 +325,7 @@ Session::~Session() {
   }
   if (consoleFd_ >= 0) close(consoleFd_);
   if (callerSlaveFd_ >= 0) close(callerSlaveFd_);
+  if (callerSocketChildFd_ >= 0) close(callerSocketChildFd_);
   if (callerFd_ >= 0) close(callerFd_);
   if (std::getenv("ZEVODEZ_E2E_KEEP") == nullptr) {
     std::error_code ignored;
@@ -381,6 +383,20 @@ std::string Session::CallerPort() {
   return callerPath_;
 }
 
+int Session::CallerSocket() {
+  if (callerUsed_) throw std::logic_error("the caller's line is already open");
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+    throw std::system_error(errno, std::generic_category(), "socketpair (caller)");
+  }
+  callerFd_ = fds[0];
+  callerSocketChildFd_ = fds[1];
+  SetNonBlocking(callerFd_);
+  callerUsed_ = true;
+  telnetCaller_ = true;
+  return kCallerSocketFd;
+}
+
 void Session::Start(const std::vector<std::string>& args) {
   if (pid_ > 0) throw std::logic_error("Session::Start called twice");
   winsize size{25, 80, 0, 0};
@@ -391,7 +407,32 @@ void Session::Start(const std::vector<std::string>& args) {
   }
   tcgetattr(slave, &initialTermios_);
   SetCloseOnExec(master);
+  consoleFd_ = master;
+  programTtyFd_ = master;
+  SetNonBlocking(consoleFd_);
+  Launch(args, slave);
+}
 
+void Session::StartOnCallerTerminal(const std::vector<std::string>& args) {
+  if (pid_ > 0) throw std::logic_error("Session::Start called twice");
+  if (callerUsed_) throw std::logic_error("the caller's line is already open");
+  winsize size{25, 80, 0, 0};
+  int slave = -1;
+  char name[256] = {};
+  if (openpty(&callerFd_, &slave, name, nullptr, &size) != 0) {
+    throw std::system_error(errno, std::generic_category(), "openpty (caller)");
+  }
+  tcgetattr(slave, &initialTermios_);
+  SetCloseOnExec(callerFd_);
+  SetNonBlocking(callerFd_);
+  callerPath_ = name;
+  callerUsed_ = true;
+  programTtyFd_ = callerFd_;
+  consoleEnded_ = true;  // no console to read
+  Launch(args, slave);
+}
+
+void Session::Launch(const std::vector<std::string>& args, int slave) {
   std::vector<std::string> argv_text{ZEVODEZ_BINARY};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -401,8 +442,14 @@ void Session::Start(const std::vector<std::string>& args) {
   pid_t pid = fork();
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid == 0) {
-    close(master);
     if (login_tty(slave) != 0) _exit(126);
+    if (callerSocketChildFd_ >= 0) {
+      // The descriptor stays open across exec, as board software leaves it.
+      if (callerSocketChildFd_ == kCallerSocketFd)
+        fcntl(kCallerSocketFd, F_SETFD, 0);
+      else if (dup2(callerSocketChildFd_, kCallerSocketFd) < 0)
+        _exit(126);
+    }
     if (chdir(dir_.c_str()) != 0) _exit(126);
     unsetenv("LINES");
     unsetenv("COLUMNS");
@@ -412,9 +459,11 @@ void Session::Start(const std::vector<std::string>& args) {
     _exit(127);
   }
   close(slave);
+  if (callerSocketChildFd_ >= 0) {
+    close(callerSocketChildFd_);
+    callerSocketChildFd_ = -1;
+  }
   pid_ = pid;
-  consoleFd_ = master;
-  SetNonBlocking(consoleFd_);
 }
 
 bool Session::ReapChild(bool block) {
@@ -484,14 +533,45 @@ void Session::HangUpCaller() {
 
 namespace {
 
-// Reads what is waiting on fd; false once the other side has gone.
-bool Drain(int fd, std::string& log, Screen& screen, size_t& count) {
+// The text of telnet output: commands and negotiations taken out, a doubled
+// 255 made one. `state` carries a command cut between two reads.
+std::string TelnetText(std::string_view bytes, int& state) {
+  enum { kData, kIac, kOption, kSub, kSubIac };
+  std::string out;
+  for (char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (state) {
+      case kData:
+        if (c == 255) state = kIac;
+        else out += ch;
+        break;
+      case kIac:
+        if (c == 255) { out += ch; state = kData; }
+        else if (c == 250) state = kSub;
+        else if (c >= 251) state = kOption;
+        else state = kData;
+        break;
+      case kOption: state = kData; break;
+      case kSub: if (c == 255) state = kSubIac; break;
+      case kSubIac: state = c == 240 ? kData : kSub; break;
+    }
+  }
+  return out;
+}
+
+// Reads what is waiting on fd; false once the other side has gone. With a
+// telnet state, the screen gets the text without the telnet commands.
+bool Drain(int fd, std::string& log, Screen& screen, size_t& count, int* telnetState = nullptr) {
   char buf[4096];
   for (;;) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
       log.append(buf, static_cast<size_t>(n));
-      screen.Feed(std::string_view(buf, static_cast<size_t>(n)));
+      std::string_view got(buf, static_cast<size_t>(n));
+      if (telnetState)
+        screen.Feed(TelnetText(got, *telnetState));
+      else
+        screen.Feed(got);
       count += static_cast<size_t>(n);
       continue;
     }
@@ -527,7 +607,7 @@ void Session::Pump(Millis wait) {
     if (!Drain(consoleFd_, consoleBytes_, console_, bytes)) consoleEnded_ = true;
   }
   if (callerIndex >= 0 && fds[callerIndex].revents != 0) {
-    Drain(callerFd_, callerBytes_, caller_, bytes);
+    Drain(callerFd_, callerBytes_, caller_, bytes, telnetCaller_ ? &telnetState_ : nullptr);
   }
 }
 
@@ -655,12 +735,12 @@ std::string Session::StripEscapes(std::string_view bytes) {
 
 termios Session::ConsoleTermios() const {
   termios now{};
-  if (consoleFd_ >= 0) tcgetattr(consoleFd_, &now);
+  if (programTtyFd_ >= 0) tcgetattr(programTtyFd_, &now);
   return now;
 }
 
 ::testing::AssertionResult Session::TerminalRestored() const {
-  if (consoleFd_ < 0) return ::testing::AssertionFailure() << "the program was never started";
+  if (programTtyFd_ < 0) return ::testing::AssertionFailure() << "the program was never started";
   termios now = ConsoleTermios();
   struct Flag {
     const char* name;

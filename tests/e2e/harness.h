@@ -156,8 +156,21 @@ class Session {
   // door information file. Call before Start.
   std::string CallerPort();
 
+  // The caller's line as a connected socket (as DOOR32.SYS names it): the
+  // program inherits it as descriptor kCallerSocketFd. Call before Start.
+  // The test speaks telnet itself through TypeCaller; CallerBytes() keeps
+  // every byte, the caller's screen gets the text with telnet commands
+  // taken out.
+  static constexpr int kCallerSocketFd = 5;
+  int CallerSocket();
+
   // Starts the binary with these arguments; its console is an 80 x 25 pty.
   void Start(const std::vector<std::string>& args);
+  // Starts the binary as board software that runs doors on standard input
+  // and output does: the caller's 80 x 25 pty, left in line mode (echo, CR
+  // to LF), is its standard input, output and controlling terminal, and
+  // there is no console. TerminalRestored() then checks the caller's pty.
+  void StartOnCallerTerminal(const std::vector<std::string>& args);
   bool Running();
   pid_t Pid() const { return pid_; }
   void Signal(int signal);
@@ -217,6 +230,9 @@ class Session {
  private:
   void WriteAll(int fd, std::string_view bytes);
   bool ReapChild(bool block);
+  // Forks and runs the binary; `terminal` becomes its standard input,
+  // output and controlling terminal.
+  void Launch(const std::vector<std::string>& args, int terminal);
 
   std::filesystem::path dir_;
   std::map<std::string, std::string> env_;
@@ -227,6 +243,10 @@ class Session {
   int callerSlaveFd_ = -1;  // held open so the line exists before the program opens it
   std::string callerPath_;
   bool callerUsed_ = false;
+  int callerSocketChildFd_ = -1;  // the program's end of the caller's socket
+  bool telnetCaller_ = false;
+  int telnetState_ = 0;           // where the caller's screen is in a telnet command
+  int programTtyFd_ = -1;         // master of the program's own terminal
   termios initialTermios_{};
   Screen console_{25, 80, true};
   Screen caller_{25, 80, false};
