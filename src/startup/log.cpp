@@ -12,7 +12,7 @@ void Log::Open(const std::string& fileName, const std::string& stamp) {
   Close();
   std::string path = ResolveName(fileName);
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowOsError();
+  if (fd < 0) ThrowPathError();
   fd_ = fd;
   stamp_ = stamp;
 }

@@ -33,7 +33,7 @@ void ApplyCommandTail(Program& p, const std::string& tail) {
   if (r.directorySwitch) {
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) p.texts.savedDirectory = cwd;
-    if (!r.directory.empty() && chdir(ResolveName(r.directory).c_str()) != 0) ThrowOsError();
+    if (!r.directory.empty() && chdir(ResolveName(r.directory).c_str()) != 0) ThrowPathError();
     p.texts.commandTail = r.commandTail;
   }
   p.texts.noCarrierCheck = r.noCarrierCheck;

@@ -33,6 +33,11 @@ int ErrorNumberFromErrno(int err) {
 
 void ThrowOsError() { throw RunTimeError{ErrorNumberFromErrno(errno)}; }
 
+void ThrowPathError() {
+  if (errno == ENOENT) throw RunTimeError{ErrorNumber::kPathNotFound};
+  ThrowOsError();
+}
+
 namespace {
 
 bool HasWildcard(const std::string& name) {

@@ -31,6 +31,9 @@ int ErrorNumberFromErrno(int err);
 
 // Throws RunTimeError for the current errno.
 [[noreturn]] void ThrowOsError();
+// The same for creating a file or changing directory, where a missing name
+// can only be a missing directory on the way: "path not found".
+[[noreturn]] void ThrowPathError();
 
 // The path on disk that `name` names, matched component by component
 // without regard to letter case. An exact match wins; otherwise the first

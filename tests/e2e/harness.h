@@ -21,6 +21,10 @@
 //     EXPECT_TRUE(s.TerminalRestored());
 //   }
 //
+// Output arrives in pieces: wait for the final state of an action (the
+// cursor back behind the prompt, the last row of a redraw), not its first
+// sign, before checking anything else on the screen.
+//
 // Rows and columns are counted from 1, as on the PC screen (status line 1 is
 // row 23). Every Wait* pumps the program's output into the screens and
 // returns a gtest AssertionResult: on time-out its message holds the screen,

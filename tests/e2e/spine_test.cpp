@@ -222,12 +222,14 @@ TEST(SysOpKeys, F9RaisesTheLevelAndWrapsFromFourToOne) {
   StartLocal(s);
   for (int level : {2, 3, 4, 1, 2}) {
     s.Press(Key::kF9);
-    ASSERT_TRUE(s.WaitForRow(kStatusRow1, "LEVEL:  " + std::to_string(level)));
+    // The redraw ends with the cursor back behind the prompt.
+    ASSERT_TRUE(s.WaitUntil(
+        [&] {
+          return s.Console().Row(kStatusRow1).ends_with("LEVEL:  " + std::to_string(level)) &&
+                 AtPrompt(s) && s.Console().CursorRow() == 1;
+        },
+        "level " + std::to_string(level) + " and the prompt"));
   }
-  // The prompt is where it was and the level counts at once: CREATE and
-  // SCREEN are still refused silently at level 2.
-  EXPECT_TRUE(AtPrompt(s));
-  EXPECT_EQ(s.Console().CursorRow(), 1);
   EXPECT_EQ(s.Console().Foreground(kStatusRow1, 70), 0);
   EXPECT_EQ(s.Console().Background(kStatusRow1, 70), 7);
 }
@@ -258,8 +260,12 @@ TEST(SysOpKeys, F2BlanksTheMirrorAndBringsBackTheStatusLines) {
   EXPECT_EQ(s.Console().Text().find_first_not_of(" \n"), std::string::npos) << s.Describe();
 
   s.Press(Key::kF2);
-  ASSERT_TRUE(s.WaitForRow(kStatusRow1, " USER: Local"));
-  EXPECT_NE(s.Console().Row(kStatusRow2).find("2 SNOOP"), std::string::npos);
+  ASSERT_TRUE(s.WaitUntil(
+      [&] {
+        return s.Console().Row(kStatusRow1).starts_with(" USER: Local") &&
+               s.Console().Row(kStatusRow2).ends_with("10 HANG");
+      },
+      "the status lines"));
   EXPECT_FALSE(s.Console().Contains("No database in use"));
   // And the output comes back, above the status lines.
   RunCommand(s, "FIND");
@@ -291,8 +297,9 @@ TEST(LineEditor, BackspaceErasesTheLastCharacter) {
   s.Type("FIX");
   ASSERT_TRUE(s.WaitForRow(1, ".FIX"));
   s.Press(Key::kBackspace);
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Row(1) == ".FI"; }, "\".FI\""));
-  EXPECT_EQ(s.Console().CursorColumn(), 4);
+  ASSERT_TRUE(s.WaitUntil(
+      [&] { return s.Console().Row(1) == ".FI" && s.Console().CursorColumn() == 4; },
+      "\".FI\" with the cursor behind it"));
   s.Type("ND");
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForText("No database in use"));
@@ -331,9 +338,12 @@ TEST(LineEditor, TheCommandLineHoldsAtMost75Characters) {
   EXPECT_EQ(s.Console().CursorColumn(), 77);
   // Backspace still works on a full line.
   s.Press(Key::kBackspace);
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Row(1) == "." + std::string(74, 'A'); },
-                          "one A erased"));
-  EXPECT_EQ(s.Console().CursorColumn(), 76);
+  ASSERT_TRUE(s.WaitUntil(
+      [&] {
+        return s.Console().Row(1) == "." + std::string(74, 'A') &&
+               s.Console().CursorColumn() == 76;
+      },
+      "one A erased"));
 }
 
 TEST(LineEditor, ControlAndUnknownKeysAreIgnored) {

@@ -1,0 +1,68 @@
+#include "terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Pc(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// All the keys the bytes make, taking a lone ESC at the end as the Esc key.
+std::vector<std::string> Keys(const std::string& bytes) {
+  KeyDecoder d;
+  d.Feed(bytes);
+  std::vector<std::string> keys;
+  for (;;) {
+    std::string k = d.Next(false);
+    if (k.empty() && d.Incomplete()) k = d.Next(true);
+    if (k.empty()) break;
+    keys.push_back(k);
+  }
+  return keys;
+}
+
+TEST(KeyDecoder, TurnsTerminalSequencesIntoPcKeys) {
+  struct Case {
+    std::string bytes;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"\x1bOP", Pc(59)},    {"\x1bOQ", Pc(60)},    {"\x1bOR", Pc(61)},    {"\x1bOS", Pc(62)},
+      {"\x1b[11~", Pc(59)},  {"\x1b[12~", Pc(60)},  {"\x1b[15~", Pc(63)},  {"\x1b[17~", Pc(64)},
+      {"\x1b[18~", Pc(65)},  {"\x1b[19~", Pc(66)},  {"\x1b[20~", Pc(67)},  {"\x1b[21~", Pc(68)},
+      {"\x1b[[A", Pc(59)},   {"\x1b[[B", Pc(60)},   {"\x1b[A", Pc(72)},    {"\x1b[B", Pc(80)},
+      {"\x1b[C", Pc(77)},    {"\x1b[D", Pc(75)},    {"\x1bOC", Pc(77)},    {"\x1bOD", Pc(75)},
+      {"\x1b[1;5C", Pc(77)}, {"\x7f", "\b"},        {"\b", "\b"},          {"\r", "\r"},
+      {"a", "a"},            {"\x03", "\x03"},      {"\x1b", "\x1b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Keys(c.bytes), std::vector<std::string>{c.key}) << "bytes: " << c.bytes.substr(1);
+  }
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASequence) {
+  KeyDecoder d;
+  d.Feed("\x1b[2");
+  EXPECT_EQ(d.Next(false), "");
+  EXPECT_TRUE(d.Incomplete());
+  d.Feed("0~x");
+  EXPECT_EQ(d.Next(false), Pc(67));
+  EXPECT_EQ(d.Next(false), "x");
+  EXPECT_TRUE(d.Empty());
+}
+
+TEST(KeyDecoder, EscapeFollowedByAKeyStandsAlone) {
+  EXPECT_EQ(Keys("\x1bq"), (std::vector<std::string>{"\x1b", "q"}));
+  EXPECT_EQ(Keys("ab\x1b"), (std::vector<std::string>{"a", "b", "\x1b"}));
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+  EXPECT_EQ(Keys("\x1b[99~z"), std::vector<std::string>{"z"});
+  EXPECT_EQ(Keys("\x1b[Zq"), std::vector<std::string>{"q"});
+  // A sequence cut off for good gives the Esc key, never its bytes as text.
+  EXPECT_EQ(Keys("\x1b[12"), std::vector<std::string>{"\x1b"});
+}
+
+}  // namespace
