@@ -309,6 +309,7 @@ TEST(LineEditor, BackspaceErasesTheLastCharacter) {
 TEST(LineEditor, BackspaceOnAnEmptyLineLeavesThePrompt) {
   Session s;
   StartLocal(s);
+  ASSERT_TRUE(s.WaitForQuiet());  // the prompt's own output has all arrived
   const size_t before = s.ConsoleBytes().size();
   s.Press(Key::kBackspace);
   s.Press(Key::kBackspace);

@@ -11,7 +11,8 @@ TEST(CommandTail, LowerCaseSwitchGivesLocalMode) {
   Session s;
   s.Start({"/l"});
   ASSERT_TRUE(s.WaitForRow(23, " USER: Local"));
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Row(1) == "."; }, "the prompt"));
+  ASSERT_TRUE(s.WaitForText("Press ENTER..."));  // the splash screen: no caller check
+  EXPECT_FALSE(s.Console().Contains("USER NOT DETECTED"));
 }
 
 TEST(CommandTail, MissingDirectoryIsPathNotFound) {
