@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
   } catch (const ProgramEnd&) {
   } catch (const RunTimeError& e) {
     ReportRunTimeError(program, e.number);
+  } catch (const std::bad_alloc&) {
+    ReportRunTimeError(program, ErrorNumber::kOutOfMemory);
+  } catch (...) {
+    // Whatever went wrong, the SysOp gets a message and the terminal back.
+    ReportRunTimeError(program, ErrorNumber::kInternalError);
   }
   program.console.Restore();
   return 0;

@@ -24,6 +24,8 @@ constexpr int kTooManyFiles = 67;
 constexpr int kPermissionDenied = 70;
 constexpr int kRenameAcrossDisks = 74;
 constexpr int kPathNotFound = 76;
+constexpr int kOutOfMemory = 7;
+constexpr int kInternalError = 51;
 }  // namespace ErrorNumber
 
 // The program's error number for an errno value.
