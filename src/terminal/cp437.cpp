@@ -38,3 +38,10 @@ std::string Cp437ToUtf8(std::string_view text) {
   }
   return out;
 }
+
+unsigned char Cp437FromUtf8(std::string_view utf8) {
+  for (int c = 128; c < 256; ++c) {
+    if (kHigh[c - 128] == utf8) return static_cast<unsigned char>(c);
+  }
+  return 0;
+}

@@ -10,3 +10,7 @@ std::string_view Cp437Glyph(unsigned char c);
 
 // The text with every character above 127 turned into UTF-8; the rest as is.
 std::string Cp437ToUtf8(std::string_view text);
+
+// The CP437 character (128..255) whose glyph is this UTF-8 character; 0 when
+// the character set has none.
+unsigned char Cp437FromUtf8(std::string_view utf8);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "terminal/cp437.h"
+
 namespace {
 
 std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
@@ -48,11 +50,42 @@ int TildeKey(int n) {
   }
 }
 
+// Bytes of the UTF-8 character that starts with `lead`; 0 when it is no lead byte.
+size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
+
+bool KeyDecoder::Incomplete() const {
+  if (pending_.empty()) return false;
+  if (pending_[0] == 27) return true;
+  size_t length = Utf8Length(static_cast<unsigned char>(pending_[0]));
+  if (length == 0 || pending_.size() >= length) return false;
+  for (size_t i = 1; i < pending_.size(); ++i) {
+    if (!Continuation(pending_[i])) return false;
+  }
+  return true;
+}
 
 std::string KeyDecoder::Next(bool escapeTimedOut) {
   if (pending_.empty()) return {};
   unsigned char first = static_cast<unsigned char>(pending_[0]);
+  if (size_t length = Utf8Length(first); length > 0) {
+    size_t whole = 1;
+    while (whole < length && whole < pending_.size() && Continuation(pending_[whole])) ++whole;
+    if (whole < length && whole == pending_.size() && !escapeTimedOut) return {};  // more to come
+    std::string character = pending_.substr(0, whole);
+    pending_.erase(0, whole);
+    unsigned char pc = whole == length ? Cp437FromUtf8(character) : 0;
+    if (pc != 0) return std::string(1, static_cast<char>(pc));
+    return Next(escapeTimedOut);  // nothing the PC can show: dropped
+  }
   if (first != 27) {
     pending_.erase(0, 1);
     if (first == 127) return std::string(1, '\b');  // the Linux Backspace key

@@ -1,6 +1,8 @@
 // Turns the bytes a Linux terminal sends for its keys into PC keys: a
 // character, or character 0 followed by the PC scan code for the extended
-// keys (F1 0;59 ... F10 0;68, arrows 0;72/75/77/80).
+// keys (F1 0;59 ... F10 0;68, arrows 0;72/75/77/80). The terminal speaks
+// UTF-8: a letter such as "é" becomes its CP437 character, one the PC
+// character set lacks is dropped.
 #pragma once
 
 #include <string>
@@ -14,8 +16,9 @@ class KeyDecoder {
   // says that no further byte came after a lone ESC, which is then the key 27.
   std::string Next(bool escapeTimedOut);
 
-  // True while the bytes held could still grow into an escape sequence.
-  bool Incomplete() const { return !pending_.empty() && pending_[0] == 27; }
+  // True while the bytes held could still grow into an escape sequence or
+  // a UTF-8 character.
+  bool Incomplete() const;
 
   bool Empty() const { return pending_.empty(); }
 

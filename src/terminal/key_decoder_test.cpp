@@ -65,4 +65,34 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
   EXPECT_EQ(Keys("\x1b[12"), std::vector<std::string>{"\x1b"});
 }
 
+TEST(KeyDecoder, Utf8LettersBecomeTheirCp437Characters) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"\xc3\xa9", {"\x82"}},                  // é
+      {"Z\xc3\xbcrich", {"Z", "\x81", "r", "i", "c", "h"}},
+      {"\xc2\xa3" "5", {"\x9c", "5"}},          // £
+      {"\xe2\x96\x93", {"\xb2"}},              // ▓, three bytes
+      {"\xe2\x82\xac" "x", {"x"}},              // € is not in CP437: dropped
+      {"\xf0\x9f\x98\x80" "y", {"y"}},          // nor an emoji
+      {"\xc3" "a", {"a"}},                       // a broken character is dropped
+      {"\xc3", {}},                              // cut off for good
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Keys(c.bytes), c.keys) << "bytes: " << c.bytes;
+  }
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfAUtf8Character) {
+  KeyDecoder d;
+  d.Feed("\xe2\x96");
+  EXPECT_TRUE(d.Incomplete());
+  EXPECT_EQ(d.Next(false), "");
+  d.Feed("\x93");
+  EXPECT_FALSE(d.Incomplete());
+  EXPECT_EQ(d.Next(false), "\xb2");
+}
+
 }  // namespace

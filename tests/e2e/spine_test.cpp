@@ -373,3 +373,15 @@ TEST(LineEditor, EscapeEndsTheLineLikeEnter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineEditor, TheSysOpsUtf8LettersAreTakenAsCp437) {
+  Session s;
+  StartLocal(s);
+  s.Type("FIND Caf\xc3\xa9 \xe2\x82\xac" "5");  // the euro sign has no CP437 character
+  ASSERT_TRUE(s.WaitForRow(1, ".FIND Café 5"));
+  EXPECT_EQ(s.Console().Row(1), ".FIND Café 5");
+}
+
+}  // namespace
