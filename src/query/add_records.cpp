@@ -92,6 +92,11 @@ bool EnterNewRecord(Program& p) {
             slot < p.search.lastShownValues.size() ? p.search.lastShownValues[slot] : std::string();
       });
       field.value = EntryValue(table, k, answer);
+      // A value copied unchanged from the record shown last keeps that
+      // record's stored bytes, so a copied 07/04/61 stays in 1961.
+      if (slot < p.search.lastShownValues.size() && field.value == p.search.lastShownValues[slot] &&
+          slot < p.search.lastShownStored.size())
+        field.stored = p.search.lastShownStored[slot];
     }
     if (k == 2 && ownerTable && Blank(field.value)) return false;
     if (Blank(table.fields[1].value)) return false;

@@ -188,7 +188,12 @@ void ShowStandardLayout(Program& p) {
   }
   auto& shown = p.search.lastShownValues;
   if (shown.size() < 129) shown.resize(129);
-  for (int k = 1; k <= t.fieldCount; ++k) shown[k] = t.fields[k].value;
+  auto& shownStored = p.search.lastShownStored;
+  if (shownStored.size() < 129) shownStored.resize(129);
+  for (int k = 1; k <= t.fieldCount; ++k) {
+    shown[k] = t.fields[k].value;
+    shownStored[k] = t.fields[k].stored;
+  }
 
   const int page = p.config.screenLines - 5;
   const std::string& find = p.search.findText;

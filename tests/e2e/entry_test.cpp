@@ -207,6 +207,30 @@ TEST(Add, StampAndTemplateKeysFillFields) {
                          " | None");
 }
 
+TEST(Add, ACopiedDateKeepsTheCenturyOfTheRecordItCameFrom) {
+  Session s;
+  e2e::StartWithTable(s, "PHONE.DBF", MakeDbf(kPhoneFields, {kAnn}), 1);
+  e2e::RunCommand(s, "GOTO 1");  // the record ADD offers again
+  e2e::Enter(s, "ADD");
+  ASSERT_TRUE(WaitForAddEntry(s, "NAME"));
+  Answer(s, "Bob");
+  ASSERT_TRUE(WaitForAddEntry(s, "AMOUNT"));
+  Answer(s, "2");
+  ASSERT_TRUE(WaitForAddEntry(s, "BORN"));
+  s.Type(Ctrl('F'));  // 07/04/61 as shown
+  ASSERT_TRUE(WaitForAddEntry(s, "OK"));
+  Answer(s, "F");
+  ASSERT_TRUE(WaitForAction(s));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(WaitForAddEntry(s, "NAME"));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(e2e::WaitForPrompt(s));
+
+  std::vector<std::string> rows = e2e::ReadBack(s.PathOf("PHONE.DBF"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], "'Bob' | 2.0 | datetime.date(1961, 7, 4) | False");
+}
+
 TEST(Edit, ChangesOnlyWhatTheCallerTyped) {
   Session s;
   const std::string bob = " Bob Stone              -2.0020011204F";
