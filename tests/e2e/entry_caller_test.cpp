@@ -100,6 +100,9 @@ TEST(CallerEntry, OnlyTheOwnerOrALevelFourCallerEditsALockedRecord) {
       EXPECT_FALSE(run.s.Caller().Contains("Editing record"));
     } else {
       ASSERT_TRUE(run.s.WaitForCallerText("Editing record:  1")) << c.first << " " << c.security;
+      // The first field open to editing asks for its new line; a locked
+      // owner field has been announced by then.
+      ASSERT_TRUE(run.s.WaitForCallerText("New line..."));
       EXPECT_EQ(run.s.Caller().Contains("Field Locked..."), c.security != "50");
     }
   }
