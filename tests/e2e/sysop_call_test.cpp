@@ -76,7 +76,7 @@ TEST(SysOpWithCaller, LevelSnoopChatAndHangUp) {
   s.Type("Hello John, what do you need?");
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForCallerText("Hello John, what do you need?"));
-  EXPECT_TRUE(s.Console().Contains("Hello John, what do you need?"));
+  ASSERT_TRUE(s.WaitForText("Hello John, what do you need?"));  // the console gets it first, but may be read later
   s.TypeCaller("exit\r");
   ASSERT_TRUE(s.WaitForCallerText("Press ENTER to continue..."));
   EXPECT_TRUE(s.Caller().Contains("Chat ended."));
