@@ -62,7 +62,7 @@ struct VTermScreen;
 namespace e2e {
 
 using Millis = std::chrono::milliseconds;
-inline constexpr Millis kDefaultWait{5000};
+inline constexpr Millis kDefaultWait{15000};  // generous for sanitizer builds on a busy machine
 
 // Keys as a Linux terminal (xterm, the console) sends them.
 enum class Key {
