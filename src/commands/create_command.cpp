@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "commands/handlers.h"
+#include "query/table_rights.h"
 #include "tables/dbf_format.h"
+#include "tables/lock_file.h"
 #include "tables/table_create.h"
 #include "tables/table_file.h"
 #include "terminal/file_utils.h"
@@ -155,6 +157,17 @@ void CmdCreate(Program& p) {
     return;
   }
   const std::string fileName = answer + ".DBF";
+  // The configuration stays with the SysOp at the console.
+  if (!p.caller.localMode && IsProgramTable(fileName)) {
+    PrintLine(p.term, "Invalid name!");
+    return;
+  }
+  // A table another node has in use is never overwritten under it.
+  const bool ownTable = p.table.InUse() && p.table.holdsLock && UpperCase(p.table.fileName) == fileName;
+  if (!ownTable && FileExists(LockFileName(fileName))) {
+    PrintLineValue(p.term, " " + fileName + " [busy]");
+    return;
+  }
 
   if (FileExists(fileName)) {
     PrintLine(p.term, " ");

@@ -204,7 +204,7 @@ TEST(HostileCaller, NewTableNamesNeverLeaveTheDirectoryOrHoldPatterns) {
   ASSERT_TRUE(b.ToPrompt());
   int asked = 0;
   for (const std::string& name : {std::string("../OUT"), std::string("inner/NEW"), std::string("*"),
-                                  std::string("A?B"), std::string(200, 'N')}) {
+                                  std::string("A?B"), std::string(200, 'N'), std::string("reviva")}) {
     SCOPED_TRACE("CREATE " + name);
     const size_t mark = b.s.CallerBytes().size();
     b.s.TypeCaller("CREATE\r");
@@ -219,7 +219,9 @@ TEST(HostileCaller, NewTableNamesNeverLeaveTheDirectoryOrHoldPatterns) {
                  (AtCallerPrompt(b.s) && b.s.CallerBytes().find('\n', typed) != std::string::npos);
         },
         "the answer to the name"));
-    if (b.s.CallerBytes().find("Fieldname:", typed) != std::string::npos) b.Command("");
+    const bool asksFields = b.s.CallerBytes().find("Fieldname:", typed) != std::string::npos;
+    EXPECT_FALSE(asksFields && name == "reviva");  // the configuration is not a caller's to replace
+    if (asksFields) b.Command("");
     ++asked;
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(b.s.Dir())) {

@@ -154,6 +154,18 @@ TEST(Create, DialogueRefusesBadAnswersAndWritesAfterConfirmation) {
   mark = Answer(s, "Confirm y/N ", "N", mark);
   ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "the prompt"));
   EXPECT_EQ(s.ReadFile("NEWT.DBF"), bytes);  // not confirmed: unchanged
+
+  // Another node has NEWT.DBF in use: it is not overwritten under that node.
+  s.WriteFile("NEWT.BSY", "");
+  mark = s.ConsoleBytes().size();
+  s.Type("CREATE");
+  s.Press(Key::kEnter);
+  mark = Answer(s, "New database name: ", "NEWT", mark);
+  EXPECT_TRUE(s.WaitForOutput(" NEWT.DBF [busy]", mark));
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "the prompt"));
+  EXPECT_EQ(Text(s, mark).find("Confirm Overwrite"), std::string::npos);
+  EXPECT_EQ(s.ReadFile("NEWT.DBF"), bytes);
+  EXPECT_TRUE(s.FileExists("NEWT.BSY"));  // the other node's lock stays
 }
 
 TEST(Pack, RemovesDeletedAndBlankRecordsWithProgressBars) {
