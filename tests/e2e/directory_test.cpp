@@ -121,8 +121,10 @@ TEST(Directory, ListsTheTablesOnOfferAndOpensTheChoice) {
   EXPECT_EQ(c.Row(title + 8), "");
   EXPECT_EQ(b.Since().find("VOQDIR"), std::string::npos) << "the directory holds every password";
   EXPECT_EQ(b.Since().find("REVIVA"), std::string::npos);
-  // The SysOp's console shows the same listing from row 1.
-  EXPECT_EQ(b.s.Console().Row(4), "  1 A.DBF               3  12/05/26  Alpha table");
+  // The SysOp's console shows the same listing from row 1 (written before the
+  // caller's copy, but perhaps read after it).
+  EXPECT_TRUE(b.s.WaitUntil([&] { return b.s.Console().Row(4) == "  1 A.DBF               3  12/05/26  Alpha table"; },
+                            "the listing on the console"));
 
   b.Command("1");
   const int entry = RowOf(c, "A.DBF  Alpha table");
