@@ -38,10 +38,13 @@ void StartWithTable(Session& s, const std::string& table, int level) {
 }
 
 ::testing::AssertionResult Command(Session& s, const std::string& line) {
+  const size_t mark = s.ConsoleBytes().size();
   s.Type(line);
   s.Press(Key::kEnter);
-  s.WaitForQuiet(150ms);
-  return s.WaitUntil([&] { return AtPrompt(s); }, "the dot prompt after " + line);
+  // The line ended (its Enter echoed) and the prompt is back.
+  return s.WaitUntil(
+      [&] { return s.ConsoleBytes().find('\n', mark) != std::string::npos && AtPrompt(s); },
+      "the dot prompt after " + line);
 }
 
 // Waits for `prompt` in the output since `since`, then types the answer.

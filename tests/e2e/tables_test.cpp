@@ -37,10 +37,13 @@ void StartWithPhoneBook(Session& s, bool withTemplate) {
 
 // Types a command line and waits for the next prompt.
 ::testing::AssertionResult Command(Session& s, const std::string& line) {
+  const size_t mark = s.ConsoleBytes().size();
   s.Type(line);
   s.Press(Key::kEnter);
-  s.WaitForQuiet(150ms);
-  return s.WaitUntil([&] { return AtPrompt(s); }, "the dot prompt after " + line);
+  // The line ended (its Enter echoed) and the prompt is back.
+  return s.WaitUntil(
+      [&] { return s.ConsoleBytes().find('\n', mark) != std::string::npos && AtPrompt(s); },
+      "the dot prompt after " + line);
 }
 
 // Answers a question of a dialogue once its prompt shows.
@@ -127,9 +130,9 @@ TEST(TablesSession, FindByFastSearchAndContinue) {
   s.Press(Key::kEnter);
   ASSERT_TRUE(Answer(s, "Search on which FIELD (default=0) ?", "", mark));
   EXPECT_TRUE(s.WaitForText("Record:  1 of 12"));
+  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "prompt"));  // the whole record is shown
   EXPECT_TRUE(s.Console().Contains("NAME       >Ann Smith"));
   EXPECT_TRUE(s.Console().Contains("PHONE      :555-0134"));
-  ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s); }, "prompt"));
   ASSERT_TRUE(Command(s, "NEXT"));
   EXPECT_TRUE(s.Console().Contains("Erin Smithers"));
   ASSERT_TRUE(Command(s, ""));
