@@ -15,13 +15,6 @@
 
 namespace {
 
-void ShowKey(Program& p, const char* key, const std::string& meaning) {
-  p.out.textColour = 7;
-  PrintText(p.term, key);
-  p.out.textColour = 2;
-  PrintLineValue(p.term, meaning);
-}
-
 void ShowAddingInstructions(Program& p) {
   p.out.textColour = 14;
   PrintLine(p.term, " ");

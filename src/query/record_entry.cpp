@@ -47,15 +47,14 @@ std::string EnterField(Program& p, int k, const std::function<void()>& showPromp
   }
 }
 
-namespace {
-
-// A key's name in white, what it does in green, on one line.
 void ShowKey(Program& p, const char* key, const std::string& meaning) {
   p.out.textColour = 7;
   PrintText(p.term, key);
   p.out.textColour = 2;
   PrintLineValue(p.term, meaning);
 }
+
+namespace {
 
 void ShowEditingInstructions(Program& p) {
   p.out.textColour = 14;

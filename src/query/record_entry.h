@@ -42,3 +42,6 @@ std::string EntryValue(const CurrentTable& table, int k, std::string answer);
 // Field-by-field editing of the buffer for record `currentRecord`, then the
 // record written into that slot. A failed write ends the program.
 void EditFields(Program& p);
+
+// One line of the instructions: a key's name in white, what it does in green.
+void ShowKey(Program& p, const char* key, const std::string& meaning);
