@@ -43,11 +43,7 @@ std::string DoorSys(const std::string& port) {
                 "1", "1", "01/01/99", "1", "Z", "0", "0", "0", "9999"});
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 // A door run: the demo phone book opened by AUTOEXEC.VOQ (so the call holds
 // a lock file), a log, and REVIVA.DBF in local mode: only the drop file on

@@ -41,11 +41,7 @@ struct CallerRun {
   std::string Log() { return s.FileExists("VOQ.LOG") ? s.ReadFile("VOQ.LOG") : ""; }
 };
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 TEST(CallerLine, ColourCallerGetsTheSequencesAndTheConsoleMirrors) {
   CallerRun run;

@@ -97,11 +97,7 @@ int RowOf(const e2e::Screen& screen, const std::string& text) {
   return 0;
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 TEST(Directory, ListsTheTablesOnOfferAndOpensTheChoice) {
   Board b;

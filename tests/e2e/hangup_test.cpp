@@ -37,11 +37,7 @@ std::string PhoneTable() {
                       records);
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 std::vector<std::string> FilesWithExtension(const std::filesystem::path& dir, const std::string& ext) {
   std::vector<std::string> found;

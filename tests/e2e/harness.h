@@ -259,4 +259,11 @@ class Session {
   ExitStatus exit_;
 };
 
+// How many times `what` occurs in `text` (log lines, repeated screens).
+inline int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
 }  // namespace e2e

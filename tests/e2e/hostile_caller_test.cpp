@@ -27,11 +27,7 @@ bool FullRun() {
   return full && *full == '1';
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 // Lock files anywhere under the run directory.
 std::vector<std::string> LockFiles(const std::filesystem::path& dir) {

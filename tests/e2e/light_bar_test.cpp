@@ -80,11 +80,7 @@ bool Settled(const Screen& screen, const std::string& label, bool explained) {
       "the highlight on " + label + " on both screens");
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 TEST(ColourCaller, WholeCallThroughTheLightBar) {
   ColourCall call;

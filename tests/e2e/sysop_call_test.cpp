@@ -36,11 +36,7 @@ struct Call {
   std::string Log() { return s.FileExists("VOQ.LOG") ? s.ReadFile("VOQ.LOG") : ""; }
 };
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
+using e2e::Count;
 
 TEST(SysOpWithCaller, LevelSnoopChatAndHangUp) {
   Call call;
