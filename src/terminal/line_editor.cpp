@@ -75,7 +75,9 @@ std::string InputLine(Terminal& term, int maxLengthArg, int mode) {
       return EndLine(term, "EXIT", mode, maxLength, eraseCount);
     }
 
-    if (!term.Local() && term.line->Waiting() > 0) {
+    // A key from the local keyboard is taken first; the caller's byte waits
+    // on the line for the next turn, so neither side's key is ever dropped.
+    if (key.empty() && !term.Local() && term.line->Waiting() > 0) {
       int c = term.line->Read();
       if (c >= 0) key = std::string(1, static_cast<char>(c));
     }

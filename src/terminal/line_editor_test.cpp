@@ -2,6 +2,8 @@
 // before InputLine runs, its echo comes back out there.
 #include "terminal/line_editor.h"
 
+#include <stdlib.h>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -11,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "terminal/serial/tty_line.h"
 
 namespace {
 
@@ -175,6 +179,29 @@ TEST_F(LineEditor, ChatLinesWrapTheLastWord) {
 TEST_F(LineEditor, SysOpKeysGoToTheHooksAndTheLineGoesOn) {
   EXPECT_EQ(Input("QU\x1bOP\x1bOQ\x1b[17~\x1b[20~\x1b[21~IT\r", 75, kModeUpper), "QUIT");
   EXPECT_EQ(hooks_.keys, (std::vector<int>{59, 60, 64, 67, 68}));
+}
+
+// The SysOp and the caller typing at the same moment: the SysOp's key is
+// taken first and the caller's waits its turn; neither is dropped.
+TEST_F(LineEditor, KeysFromBothSidesAtOnceAreAllTaken) {
+  int callerSide = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(callerSide, 0);
+  ASSERT_EQ(grantpt(callerSide), 0);
+  ASSERT_EQ(unlockpt(callerSide), 0);
+  TtyLine line;
+  ASSERT_EQ(line.Open(std::string(ptsname(callerSide)) + ":38400,N,8,1"), 0);
+  caller_.localMode = false;
+  caller_.endMinute = 100000;
+  term_.line = &line;
+
+  ASSERT_EQ(write(callerSide, "cd\r", 3), 3);
+  for (int i = 0; i < 200 && line.Waiting() < 3; ++i) usleep(5000);
+  ASSERT_EQ(line.Waiting(), 3);
+  EXPECT_EQ(Input("ab\r", 77, kModeChat), "ab");
+  EXPECT_EQ(InputLine(term_, 77, kModeChat), "cd");
+  term_.line = nullptr;
+  line.Close();
+  close(callerSide);
 }
 
 TEST_F(LineEditor, ChatEndsOnEscapeOrF1) {
