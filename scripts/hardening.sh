@@ -29,6 +29,7 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DZEVODEZ_SANITIZE=ON >>"$
 
 section "Fuzzing (libFuzzer, ASan + UBSan), $FUZZ_TOTAL inputs in all"
 targets=$(find "$ROOT/src" -name '*_fuzz.cpp' | wc -l)
+# Each target gets its share rounded up, so together they reach FUZZ_TOTAL.
 "$ROOT/scripts/fuzz.sh" $(((FUZZ_TOTAL + targets - 1) / targets)) >"$LOG.fuzz" 2>&1
 status=$?
 sed 's/^/   /' "$LOG.fuzz"
