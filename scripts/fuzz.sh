@@ -66,7 +66,7 @@ for target in $(find "$ROOT/src" -name '*_fuzz.cpp' | sort); do
 done
 
 rm -f "$OUT"/*.result
-printf '%s\n' $NAMES | xargs -r -P "$JOBS" -I{} "$0" --one {} "$RUNS"
+printf '%s\n' $NAMES | xargs -r -P "$JOBS" -I{} "$0" --one {} "$RUNS" || true  # a run that left no result is reported below
 
 status=0
 total=0
