@@ -1,6 +1,7 @@
 // A caller on the line: the door information file names a pseudo-terminal,
 // REVIVA.DBF names the door information file, and the program takes the
 // caller's name, level, time, colour and port from them.
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -24,8 +25,7 @@ struct CallerRun {
     door.port = s.CallerPort();
   }
   void Start() {
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.Start({});
   }
   // Passes the splash screen and leaves the menu for the dot prompt.
@@ -190,13 +190,11 @@ TEST(CallerLine, MissingConfigurationTableEndsTheRun) {
 TEST(CallerLine, LineThatDoesNotOpenMeansNoCaller) {
   Session s;
   ConfigValues config;
-  config.doorInfo = "DORINFO1.DEF";
   config.logFile = "VOQ.LOG";
   DoorValues door;
   door.port = s.PathOf("no-such-device").string();
   door.colour = "0";
-  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-  s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+  e2e::WriteCallFiles(s, config, door);
   s.Start({});
   ASSERT_TRUE(s.WaitForText("USER NOT DETECTED"));
   s.Type("L");

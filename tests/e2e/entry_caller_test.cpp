@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "table_session.h"
 
@@ -20,7 +21,6 @@ struct CallerRun {
   e2e::DoorValues door;
 
   CallerRun(const std::string& first, const std::string& last, const std::string& security) {
-    config.doorInfo = "DORINFO1.DEF";
     door.port = s.CallerPort();
     door.firstName = first;
     door.lastName = last;
@@ -29,8 +29,7 @@ struct CallerRun {
   }
 
   void Start(const std::string& table, const std::string& bytes) {
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.WriteFile(table, bytes);
     s.WriteFile("AUTOEXEC.VOQ", table + "\r\n");
     s.Start({});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -104,12 +105,10 @@ TEST(HangUp, EveryPromptEndsTheCallCleanly) {
     Session s;
     e2e::ConfigValues config;
     config.logFile = "VOQ.LOG";
-    config.doorInfo = "DORINFO1.DEF";
     e2e::DoorValues door;
     door.port = s.CallerPort();
     door.colour = c.colour ? "1" : "0";
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.WriteFile("VOQDIR.DBF", e2e::DirectoryTable({{"SECRET.DBF", "Secret notes", false, {}, "OPEN", ""}}));
     s.WriteFile("PHONE.DBF", phone);
     s.WriteFile("SECRET.DBF", secret);

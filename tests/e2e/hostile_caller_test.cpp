@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 #include "table_session.h"
@@ -52,7 +53,6 @@ struct Board {
   Board(const std::string& security = "25") {
     e2e::ConfigValues config;
     config.logFile = "VOQ.LOG";
-    config.doorInfo = "DORINFO1.DEF";
     e2e::DoorValues door;
     door.port = s.CallerPort();
     door.colour = "0";
@@ -60,8 +60,7 @@ struct Board {
     std::vector<e2e::DbfRecord> records;
     for (int i = 1; i <= 12; ++i) records.push_back({{"NAME" + std::to_string(i), "555-" + std::to_string(i)}});
     phone = e2e::MakeDbf({{"NAME", 'C', 20}, {"PHONE", 'C', 12}}, records);
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.WriteFile("VOQDIR.DBF", e2e::DirectoryTable({{"SECRET.DBF", "Secret notes", false, {}, "Open Sesame", ""},
                                                    {"SENIOR.DBF", "Senior list", false, {}, "", "3"}}));
     s.WriteFile("PHONE.DBF", phone);

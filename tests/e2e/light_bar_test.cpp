@@ -1,6 +1,7 @@
 // A call as a caller with colour makes it: the splash screen, INFO and the
 // greeting, then the light bar, read on the caller's terminal and on the
 // SysOp's console through libvterm.
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -22,12 +23,10 @@ struct ColourCall {
 
   ColourCall() {
     config.logFile = "VOQ.LOG";
-    config.doorInfo = "DORINFO1.DEF";
     door.port = s.CallerPort();
   }
   void Start() {
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.Start({});
   }
   // Past the splash screen to the first light bar.

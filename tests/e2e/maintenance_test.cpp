@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -267,12 +268,10 @@ TEST(Create, CallerGoneInTheMiddleEndsTheCall) {
     SCOPED_TRACE(hangUpAt);
     Session s;
     ConfigValues config;
-    config.doorInfo = "DORINFO1.DEF";
     DoorValues door;
     door.port = s.CallerPort();
     door.security = "35";  // level 3
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.Start({});
     ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
     s.TypeCaller("\r");

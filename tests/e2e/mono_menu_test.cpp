@@ -1,6 +1,7 @@
 // The one-line "CHOICE:" menu of a call without colour (here the SysOp's
 // local session), the menu help, HELP with its pause, and "/" between the
 // menu and the dot prompt.
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -99,12 +100,10 @@ TEST(MonoMenu, CallerWithoutColourUsesTheChoicePrompt) {
   Session s;
   e2e::ConfigValues config;
   config.logFile = "VOQ.LOG";
-  config.doorInfo = "DORINFO1.DEF";
   e2e::DoorValues door;
   door.port = s.CallerPort();
   door.colour = "0";
-  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-  s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+  e2e::WriteCallFiles(s, config, door);
   s.Start({});
   ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
   s.TypeCaller("\r");

@@ -3,6 +3,7 @@
 // hang-up the caller is not told about.
 #include <thread>
 
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -19,14 +20,12 @@ struct Call {
 
   Call() {
     config.logFile = "VOQ.LOG";
-    config.doorInfo = "DORINFO1.DEF";
     door.port = s.CallerPort();
     door.security = "25";  // level 2
   }
   // Starts the call and waits at the first light bar.
   void StartAtMenu() {
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
-    s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+    e2e::WriteCallFiles(s, config, door);
     s.Start({});
     ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
     s.TypeCaller("\r");

@@ -1,0 +1,17 @@
+// The files of a call on the caller's line, written into the session's
+// directory: REVIVA.DBF naming the door information file (DORINFO1.DEF
+// unless the test names it otherwise), and DORINFO1.DEF itself.
+#pragma once
+
+#include "dbf_builder.h"
+#include "harness.h"
+
+namespace e2e {
+
+inline void WriteCallFiles(Session& s, ConfigValues config, const DoorValues& door) {
+  if (config.doorInfo.empty()) config.doorInfo = "DORINFO1.DEF";
+  s.WriteFile("REVIVA.DBF", ConfigTable(config));
+  s.WriteFile("DORINFO1.DEF", DoorInfoFile(door));
+}
+
+}  // namespace e2e
