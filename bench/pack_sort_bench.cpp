@@ -18,7 +18,7 @@
 #include "tables/dbf_format.h"
 #include "tables/table_create.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

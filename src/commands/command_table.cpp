@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 const std::array<CommandEntry, kCommandCount> kCommandTable = {{
     {"HELP", false, CmdHelp},

@@ -9,10 +9,10 @@
 #include "tables/lock_file.h"
 #include "tables/table_create.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

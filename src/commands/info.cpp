@@ -6,7 +6,7 @@
 #include "commands/handlers.h"
 #include "startup/banners.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 std::string TwelveHourTime(int hour, int minute) {
   const char suffix = hour >= 12 ? 'p' : 'a';

@@ -1,6 +1,6 @@
 #include "commands/menu_items.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 const std::array<MenuItem, kMenuItemCount> kMenuItems = {{
     {"Help ", 'H', "HELP", " Help on VOQ Dava"},

@@ -11,7 +11,7 @@
 #include "terminal/output.h"
 #include "tables/record_buffer.h"
 #include "tables/record_io.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 void CmdNext(Program& p) {
   CurrentTable& t = p.table;

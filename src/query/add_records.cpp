@@ -1,7 +1,7 @@
 // ADD: appends new records, field by field, until a blank first field.
 #include <algorithm>
 
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/field_name.h"
 #include "query/record_entry.h"
 #include "query/record_display.h"
@@ -11,7 +11,7 @@
 #include "tables/record_io.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // BROWSE: the records that match a search, one line each, in columns.
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/browse_columns.h"
 #include "query/search.h"
 #include "tables/record_io.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 void CmdBrowse(Program& p) {
   CurrentTable& table = p.table;
-  AskCriteria(p);
+  AskCriteria(p, false);
   if (p.search.lastStatus == 1) {
     ListFieldNumbers(p, p.config.screenLines - 7);
     PrintText(p.term, "                FIELD for first column (default=1) ?");

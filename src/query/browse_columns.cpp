@@ -2,7 +2,7 @@
 
 #include "query/field_name.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 int LastListedField(const CurrentTable& table, int first, int numberWidth) {
   int width = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "query/table_access.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
 

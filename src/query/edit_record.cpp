@@ -1,11 +1,11 @@
 // EDIT: changes the fields of one record in place.
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/field_name.h"
 #include "query/record_entry.h"
 #include "query/record_display.h"
 #include "tables/record_io.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 void CmdEdit(Program& p) {
   CurrentTable& table = p.table;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 std::string ShownName(const FieldInfo& field) {
   std::string name = PadOrCut(field.name, 11);

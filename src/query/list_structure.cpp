@@ -2,13 +2,13 @@
 // column beside them.
 #include <string>
 
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/field_name.h"
 #include "tables/conversions.h"
 #include "tables/table_io.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

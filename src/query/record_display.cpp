@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 #include "tables/conversions.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "tables/conversions.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 std::string CallerName(const Program& p) { return p.caller.firstName + p.caller.lastName; }
 

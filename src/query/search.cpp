@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "commands/command_table.h"
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/field_match.h"
 #include "query/record_display.h"
 #include "tables/conversions.h"
@@ -12,7 +11,7 @@
 #include "tables/text_scan.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 
@@ -128,10 +127,9 @@ void ListFieldNumbers(Program& p, int pageLength) {
   }
 }
 
-void AskCriteria(Program& p) {
+void AskCriteria(Program& p, bool counting) {
   SearchState& s = p.search;
   CurrentTable& t = p.table;
-  const bool counting = p.pass.commandNumber == kCount;
   s.lastStatus = 0;
   std::string answer = p.pass.commandParameter;
   if (answer.empty()) {
@@ -181,12 +179,12 @@ void AskCriteria(Program& p) {
 }
 
 void CmdFind(Program& p) {
-  AskCriteria(p);
+  AskCriteria(p, false);
   if (p.search.lastStatus == 1) ShowRecord(p);
 }
 
 void CmdCount(Program& p) {
-  AskCriteria(p);
+  AskCriteria(p, true);
   if (p.search.findField > 0 && !p.search.findText.empty()) CountMatches(p);
   p.search.findText.clear();
   p.table.currentRecord = 0;

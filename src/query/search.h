@@ -6,11 +6,11 @@
 
 #include "startup/program.h"
 
-// The dialogue of FIND, BROWSE and COUNT (the command in progress is
-// `p.pass.commandNumber`): sets the search state, runs the first search,
+// The dialogue of FIND, BROWSE and COUNT (`counting` for COUNT, whose
+// questions differ): sets the search state, runs the first search,
 // leaves the first match (or the record it started from) in the buffer,
 // sets `lastStatus` and clears the screen.
-void AskCriteria(Program& p);
+void AskCriteria(Program& p, bool counting);
 
 // Searches field `findField` by `findType`, from record 1 (`onward` false)
 // or after the current record. Returns 1 with `currentRecord` at the match,

@@ -13,7 +13,7 @@
 #include "tables/dbf_test_util.h"
 #include "tables/table_file.h"
 #include "tables/text_scan.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/directory_access.h"
 #include "query/table_access.h"
 #include "startup/banners.h"
@@ -13,7 +13,7 @@
 #include "tables/table_file.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

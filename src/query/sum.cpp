@@ -1,12 +1,12 @@
 #include "query/sum.h"
 
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/field_total.h"
 #include "query/search.h"
 #include "tables/conversions.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 void SumField(Program& p, int field) {
   PrintLineValue(p.term, "Total = " + NumberForStorage(FieldTotal(p.table, field)));

@@ -6,7 +6,7 @@
 #include "tables/record_io.h"
 #include "tables/table_file.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

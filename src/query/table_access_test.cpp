@@ -6,7 +6,7 @@
 #include "tables/record_buffer.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

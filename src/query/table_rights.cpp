@@ -1,6 +1,6 @@
 #include "query/table_rights.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "query/use_table.h"
 
-#include "commands/handlers.h"
+#include "query/query_commands.h"
 #include "query/directory_access.h"
 #include "query/table_access.h"
 #include "tables/table_file.h"

@@ -1,7 +1,7 @@
 #include "startup/banners.h"
 
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tables/table_file.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 void Shutdown(Program& p) {
   std::string normal = p.out.colourSequences[5];

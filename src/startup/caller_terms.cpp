@@ -1,6 +1,6 @@
 #include "startup/caller_terms.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 int16_t AccessLevelFor(int32_t securityNumber, const std::array<int32_t, 4>& thresholds) {
   if (securityNumber < thresholds[0]) return 0;

@@ -1,6 +1,6 @@
 #include "startup/command_tail.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 CommandTailResult ParseCommandTail(const std::string& rawTail) {
   CommandTailResult r;

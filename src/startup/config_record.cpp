@@ -1,6 +1,6 @@
 #include "startup/config_record.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "startup/drop_file.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/output.h"
 
 namespace {

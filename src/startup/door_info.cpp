@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "terminal/file_utils.h"
-#include "terminal/text_utils.h"
+#include "base/file_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

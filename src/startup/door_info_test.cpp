@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

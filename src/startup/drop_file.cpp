@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/serial/line_factory.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 void Log::Open(const std::string& fileName, const std::string& stamp) {
   Close();

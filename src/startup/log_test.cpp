@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "startup/program_hooks.h"
 #include "startup/signals.h"
 #include "startup/startup.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

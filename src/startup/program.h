@@ -9,7 +9,7 @@
 #include "startup/log.h"
 #include "startup/records.h"
 #include "tables/current_table.h"
-#include "terminal/clock.h"
+#include "base/clock.h"
 #include "terminal/local_console.h"
 #include "terminal/serial/line_driver.h"
 #include "terminal/terminal.h"

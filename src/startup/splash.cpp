@@ -10,10 +10,10 @@
 #include "commands/info.h"
 #include "startup/banners.h"
 #include "startup/startup.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

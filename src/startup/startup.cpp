@@ -10,10 +10,10 @@
 #include "startup/command_tail.h"
 #include "startup/configuration.h"
 #include "startup/signals.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 #include "terminal/output.h"
 #include "terminal/status_lines.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "query/table_access.h"
 #include "startup/startup.h"
-#include "terminal/file_utils.h"
-#include "terminal/text_utils.h"
+#include "base/file_utils.h"
+#include "base/text_utils.h"
 
 void RunStartupScript(Program& p) {
   const std::string script = "AUTOEXEC.VOQ";

@@ -5,7 +5,7 @@
 
 #include "tables/dbf_format.h"
 #include "tables/table_io.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 std::string CounterFileName(const std::string& tableName) {
   if (tableName.empty()) return "C";

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 CalendarDate Today() {
   std::time_t now = std::time(nullptr);

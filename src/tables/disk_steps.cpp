@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 void DiskSteps::Step() {
   if (beforeStep) beforeStep();

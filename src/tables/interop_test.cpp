@@ -11,8 +11,8 @@
 #include "tables/record_buffer.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
-#include "terminal/text_utils.h"
+#include "base/file_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

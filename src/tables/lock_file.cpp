@@ -1,6 +1,6 @@
 #include "tables/lock_file.h"
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 std::string LockFileName(const std::string& tableName) {
   std::string base = tableName.size() >= 3 ? tableName.substr(0, tableName.size() - 3) : "";

@@ -5,7 +5,7 @@
 #include "tables/conversions.h"
 #include "tables/dbf_format.h"
 #include "tables/table_io.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 int64_t RecordOffset(const CurrentTable& table, int64_t record) {
   return static_cast<int64_t>(table.headerLength) + (record - 1) * table.recordLength;

@@ -7,7 +7,7 @@
 #include "tables/dbf_test_util.h"
 #include "tables/record_buffer.h"
 #include "tables/table_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tables/rewrite_test_util.h"
 #include "tables/table_pack.h"
 #include "tables/table_sort.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

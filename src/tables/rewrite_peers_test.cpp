@@ -11,7 +11,7 @@
 #include "tables/table_create.h"
 #include "tables/table_pack.h"
 #include "tables/table_sort.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "tables/conversions.h"
 #include "tables/dbf_format.h"
 #include "tables/table_rewrite.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 std::string NewTableBytes(const std::vector<FieldDefinition>& fields, const std::string& headerDate) {
   const size_t count = fields.size();

@@ -9,7 +9,7 @@
 #include "tables/dbf_format.h"
 #include "tables/lock_file.h"
 #include "tables/table_io.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tables/dbf_test_util.h"
 #include "tables/lock_file.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tables/record_io.h"
 #include "tables/table_file.h"
 #include "tables/text_scan.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int fd = memfd_create("table", 0);

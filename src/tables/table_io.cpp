@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 int64_t FileSize(int fd) {
   struct stat st {};

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tables/rewrite_test_util.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 namespace {
 

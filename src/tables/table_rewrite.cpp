@@ -10,7 +10,7 @@
 #include "tables/dbf_format.h"
 #include "tables/table_file.h"
 #include "tables/table_io.h"
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 std::string SiblingName(const std::string& tableName, const char* extension) {
   const size_t keep = tableName.size() >= 4 ? tableName.size() - 4 : 0;

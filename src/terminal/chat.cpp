@@ -5,7 +5,7 @@
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
 #include "terminal/status_lines.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "terminal/line_editor.h"
 
 #include "terminal/output.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 const char* const kEraseSequence = "\x1d \x1d";
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "terminal/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

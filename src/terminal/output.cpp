@@ -1,6 +1,6 @@
 #include "terminal/output.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 const std::array<const char*, 8> kColourSequenceTable = {
     "\x1b[1;34m", "\x1b[0;32m", "\x1b[1;36m", "\x1b[1;31m",

@@ -1,6 +1,6 @@
 #include "terminal/status_lines.h"
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 std::string StatusLineOne(const CallerInfo& caller, const std::string& serialSettings) {
   std::string name = PadOrCut(caller.firstName + caller.lastName, 12);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "startup/records.h"
-#include "terminal/clock.h"
+#include "base/clock.h"
 #include "terminal/local_console.h"
 #include "terminal/serial/line_driver.h"
 

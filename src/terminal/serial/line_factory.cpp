@@ -4,7 +4,7 @@
 #include "terminal/serial/stdio_line.h"
 #include "terminal/serial/tty_line.h"
 #include "terminal/serial/utf8_line.h"
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 const char* const kStdioPortName = "STDIO";
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

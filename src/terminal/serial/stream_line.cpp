@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "terminal/clock.h"
-#include "terminal/text_utils.h"
+#include "base/clock.h"
+#include "base/text_utils.h"
 
 namespace {
 

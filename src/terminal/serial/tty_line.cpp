@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "terminal/clock.h"
+#include "base/clock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 #include <cmath>
 #include <limits>

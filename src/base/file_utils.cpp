@@ -1,4 +1,4 @@
-#include "terminal/file_utils.h"
+#include "base/file_utils.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "terminal/text_utils.h"
+#include "base/text_utils.h"
 
 int ErrorNumberFromErrno(int err) {
   switch (err) {
