@@ -2,7 +2,9 @@
 
 #include "commands/command_table.h"
 #include "commands/handlers.h"
+#include "query/table_access.h"
 #include "startup/call_control.h"
+#include "tables/table_io.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
 #include "base/text_utils.h"
@@ -91,7 +93,11 @@ void RunCommandPass(Program& p) {
     number = 0;
   }
   pass.commandNumber = number;
-  if (number > 0 && MayRun(p, number)) kCommandTable[static_cast<size_t>(number - 1)].handler(p);
+  try {
+    if (number > 0 && MayRun(p, number)) kCommandTable[static_cast<size_t>(number - 1)].handler(p);
+  } catch (const TableChangedElsewhere&) {
+    CloseChangedTable(p);
+  }
   p.out.textColour = p.out.defaultColour;
 }
 

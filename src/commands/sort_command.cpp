@@ -2,8 +2,8 @@
 // it was kept as ".BAK".
 //
 // Tables of any size are sorted: the key list is one flat array of 16
-// bytes per record, and the records are copied from the file mapped into
-// memory, which the kernel pages in and out as needed.
+// bytes per record, and the records are copied from the table with plain
+// reads in the sorted order.
 #include <algorithm>
 
 #include "commands/handlers.h"

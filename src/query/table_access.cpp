@@ -52,3 +52,10 @@ int OpenTableShowing(Program& p, std::string& name, bool takeLock) {
 int SaveRecord(Program& p) { return Report(p, WriteRecord(p.table)); }
 
 int SaveNewRecord(Program& p) { return Report(p, AppendRecord(p.table)); }
+
+void CloseChangedTable(Program& p) {
+  if (!p.table.InUse()) return;
+  PrintLine(p.term, " ");
+  PrintLineValue(p.term, p.table.fileName + " was changed by another program; USE it again");
+  CloseTable(p.table);
+}

@@ -20,3 +20,8 @@ int SaveRecord(Program& p);
 
 // AppendRecord, with the same log line and fatal path. Returns 0.
 int SaveNewRecord(Program& p);
+
+// After another program changed the table in use so that this call can no
+// longer follow it (a new structure, fewer records than counted): says so
+// and closes the table (its lock file goes too). The caller can USE it again.
+void CloseChangedTable(Program& p);

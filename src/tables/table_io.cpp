@@ -32,6 +32,10 @@ void ReadExactly(int fd, void* buffer, size_t n, int64_t offset) {
   if (ReadAt(fd, buffer, n, offset) != n) throw RunTimeError{ErrorNumber::kPastEnd};
 }
 
+void ReadRecordsExactly(int fd, void* buffer, size_t n, int64_t offset) {
+  if (ReadAt(fd, buffer, n, offset) != n) throw TableChangedElsewhere{};
+}
+
 void WriteAt(int fd, const void* buffer, size_t n, int64_t offset) {
   const auto* in = static_cast<const char*>(buffer);
   size_t done = 0;

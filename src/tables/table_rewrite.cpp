@@ -106,7 +106,7 @@ void ForEachRecordBlock(const CurrentTable& table, size_t blockBytes,
   for (int64_t first = 1; first <= table.recordCount; first += perBlock) {
     const int64_t count = std::min<int64_t>(perBlock, table.recordCount - first + 1);
     const size_t bytes = static_cast<size_t>(count) * length;
-    ReadExactly(table.fileNumber, block.data(), bytes,
+    ReadRecordsExactly(table.fileNumber, block.data(), bytes,
                 table.headerLength + (first - 1) * static_cast<int64_t>(length));
     visit(block.data(), first, count);
   }

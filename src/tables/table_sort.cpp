@@ -1,7 +1,5 @@
 #include "tables/table_sort.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 
 #include "tables/table_io.h"
@@ -19,39 +17,23 @@ uint64_t PackKeyPart(std::string_view part) {
   return packed;
 }
 
-// The table's records as one read-only piece of memory: the kernel pages
-// them in as pass 2 asks, so a table larger than memory is sorted too.
-// Where the file cannot be mapped, records are read one by one.
+// The table's records, read one by one where pass 2 asks for them. Plain
+// reads, not a memory mapping: another program may shorten the file while
+// the copy runs, and a mapping would then kill the program (SIGBUS).
 class RecordSource {
  public:
-  explicit RecordSource(const CurrentTable& table) : table_(table) {
-    const int64_t end = table.headerLength + static_cast<int64_t>(table.recordCount) * table.recordLength;
-    if (table.recordCount <= 0 || FileSize(table.fileNumber) < end) return;
-    size_ = static_cast<size_t>(end);
-    void* map = mmap(nullptr, size_, PROT_READ, MAP_SHARED, table.fileNumber, 0);
-    if (map == MAP_FAILED) return;
-    map_ = static_cast<const char*>(map);
-    madvise(map, size_, MADV_WILLNEED);
-  }
-  ~RecordSource() {
-    if (map_) munmap(const_cast<char*>(map_), size_);
-  }
-  RecordSource(const RecordSource&) = delete;
-  RecordSource& operator=(const RecordSource&) = delete;
+  explicit RecordSource(const CurrentTable& table) : table_(table), one_(table.recordLength, '\0') {}
 
-  // Record `number` (from 1); the pointer lives until the next call.
+  // Record `number` (from 1); the pointer lives until the next call. A
+  // record the file no longer holds whole throws TableChangedElsewhere.
   const char* Record(int64_t number) {
     const int64_t offset = table_.headerLength + (number - 1) * static_cast<int64_t>(table_.recordLength);
-    if (map_) return map_ + offset;
-    one_.resize(table_.recordLength);
-    ReadExactly(table_.fileNumber, one_.data(), one_.size(), offset);
+    ReadRecordsExactly(table_.fileNumber, one_.data(), one_.size(), offset);
     return one_.data();
   }
 
  private:
   const CurrentTable& table_;
-  const char* map_ = nullptr;
-  size_t size_ = 0;
   std::string one_;
 };
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "tables/rewrite_test_util.h"
+#include "tables/table_io.h"
 
 namespace {
 
@@ -143,6 +144,18 @@ TEST_F(SortTest, KeepsTheHeaderAndTheOldOrderAsBackup) {
   EXPECT_EQ(ReadFile("T.BAK"), original);
   EXPECT_FALSE(std::filesystem::exists("T.SO$"));
   EXPECT_EQ(table.recordCount, 6);
+}
+
+TEST_F(SortTest, AFileShortenedByAnotherProgramStopsBothPassesWithoutACrash) {
+  // Another program packs the table while SORT reads it: neither pass may
+  // read past the new end (a mapped file would end the program with
+  // SIGBUS); both stop with TableChangedElsewhere and leave no copy.
+  std::vector<SortKey> keys = ReadSortKeys(table, 1, disk.blockBytes, nullptr);
+  SortKeys(keys);
+  ASSERT_EQ(truncate("T.DBF", table.headerLength + 2 * 38), 0);
+  EXPECT_THROW(ReadSortKeys(table, 1, disk.blockBytes, nullptr), TableChangedElsewhere);
+  EXPECT_THROW(WriteSortedCopy(table, keys, "T.SO$", disk, nullptr), TableChangedElsewhere);
+  EXPECT_FALSE(std::filesystem::exists("T.SO$"));
 }
 
 TEST_F(SortTest, FieldOutsideTheTableMeansTheLast) {
