@@ -21,7 +21,7 @@ bool MayRun(Program& p, int16_t number) {
   const int16_t level = p.caller.accessLevel;
   switch (number) {
     case kDelete:
-      return level >= 2 && p.table.recordCount > 0;
+      return level >= 2 && p.table.recordCount > 0 && !RefuseReadOnly(p);
     case kEdit:
     case kAdd:
       p.search.findText.clear();
@@ -29,12 +29,13 @@ bool MayRun(Program& p, int16_t number) {
         PrintLine(p.term, "Level 2 access is required for this function!");
         return false;
       }
-      return true;
+      return !RefuseReadOnly(p);
     case kCreate:
-    case kPack:
       return level >= 3;
+    case kPack:
+      return level >= 3 && !RefuseReadOnly(p);
     case kSort:
-      return level >= 3 && p.table.recordCount > 1;
+      return level >= 3 && p.table.recordCount > 1 && !RefuseReadOnly(p);
     case kScreen:
       return level >= 4;
     case kCls:
@@ -76,6 +77,8 @@ void RunCommandPass(Program& p) {
     }
   }
 
+  // Another program may have changed the table while the line was typed.
+  FollowTableFile(p);
   if (pass.commandLine == "?") pass.commandLine = "HELP";
   int16_t number = kNoMatch;
   if (length > 0) {

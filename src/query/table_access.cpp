@@ -4,7 +4,9 @@
 
 #include "startup/call_control.h"
 #include "tables/record_io.h"
+#include "tables/lock_file.h"
 #include "tables/table_file.h"
+#include "tables/table_watch.h"
 #include "terminal/output.h"
 #include "base/text_utils.h"
 
@@ -16,7 +18,10 @@ namespace {
     p.log.Write('!', "FATAL SAVE ERROR!!!!!!!!");
     p.log.Close();
   }
-  // All files closed; the lock file stays, as after any unorderly end.
+  // All files closed, and this call's lock file with them: a table left
+  // busy would keep every node out until the SysOp deleted the lock.
+  if (p.table.holdsLock) ReleaseLock(p.table.fileName);
+  p.table.holdsLock = false;
   if (p.table.fileNumber >= 0) close(p.table.fileNumber);
   p.table.fileNumber = -1;
   if (p.line) {
@@ -34,6 +39,9 @@ int Report(Program& p, WriteStatus status) {
       return 0;
     case WriteStatus::kNoRecord:
       return 1;
+    case WriteStatus::kReadOnly:
+      RefuseReadOnly(p);
+      return 1;
     case WriteStatus::kLengthMismatch:
       FatalSaveError(p);
   }
@@ -44,7 +52,11 @@ int Report(Program& p, WriteStatus status) {
 
 int OpenTableShowing(Program& p, std::string& name, bool takeLock) {
   OpenResult result = OpenTable(p.table, name, takeLock);
-  if (result.Opened()) return 0;
+  if (result.Opened()) {
+    if (takeLock && p.table.readOnly)
+      PrintLineValue(p.term, p.table.fileName + " is read-only: it can be looked at, not changed");
+    return 0;
+  }
   PrintLine(p.term, result.message);
   return 1;
 }
@@ -58,4 +70,14 @@ void CloseChangedTable(Program& p) {
   PrintLine(p.term, " ");
   PrintLineValue(p.term, p.table.fileName + " was changed by another program; USE it again");
   CloseTable(p.table);
+}
+
+bool RefuseReadOnly(Program& p) {
+  if (!p.table.InUse() || !p.table.readOnly) return false;
+  PrintLineValue(p.term, p.table.fileName + " is read-only: nothing was changed");
+  return true;
+}
+
+void FollowTableFile(Program& p) {
+  if (CheckTable(p.table) == TableCheck::kChanged) CloseChangedTable(p);
 }

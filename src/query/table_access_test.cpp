@@ -51,7 +51,7 @@ TEST_F(TableAccessTest, BufferThatDoesNotFitEndsTheRunUnwritten) {
   EXPECT_EQ(ReadFile("T.DBF"), before);
   EXPECT_EQ(ReadFile("VOQ.LOG"), "! STAMP FATAL SAVE ERROR!!!!!!!!\r\n");
   EXPECT_FALSE(p.log.On());
-  EXPECT_TRUE(FileExists("T.BSY"));  // an unorderly end leaves the lock
+  EXPECT_FALSE(FileExists("T.BSY"));  // even this end takes this call's lock away
   p.table.fileName.clear();
 }
 

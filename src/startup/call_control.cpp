@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "tables/lock_file.h"
 #include "tables/table_file.h"
 #include "terminal/output.h"
 #include "base/text_utils.h"
@@ -51,6 +52,10 @@ void ReportRunTimeError(Program& p, int number) {
     PrintLineValue(p.term, "Error #" + NumberText(number));
   } catch (...) {
   }
+  // This call's lock file goes whatever ended the run (a full disk, a log
+  // that cannot be written): a table left busy keeps every node out.
+  if (p.table.holdsLock) ReleaseLock(p.table.fileName);
+  p.table.holdsLock = false;
   if (p.table.fileNumber >= 0) close(p.table.fileNumber);
   p.table.fileNumber = -1;
   p.log.Close();

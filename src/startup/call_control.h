@@ -17,5 +17,5 @@ void Shutdown(Program& p);
 [[noreturn]] void HangUp(Program& p);
 
 // The run-time error path: "Error #" and the number, files closed, end.
-// Writes no End line and leaves the lock file.
+// Writes no End line; removes the lock file this call made.
 void ReportRunTimeError(Program& p, int number);

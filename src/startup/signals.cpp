@@ -19,6 +19,9 @@ void InstallSignalHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);  // a broken line shows as a lost carrier
+  // A file grown past the size limit fails its write (a full disk to the
+  // program, which then ends in order) instead of killing the program.
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool TerminationRequested() { return terminationRequested != 0; }

@@ -39,6 +39,11 @@ struct CurrentTable {
   bool plusTerminator = false;
   int64_t scanPosition = 0;
   bool holdsLock = false;  // this call made the lock file (never remove another node's)
+  bool readOnly = false;   // the file could only be opened for reading
+  // The file as last seen (table_watch.h): which file the name named, so a
+  // file put in its place by another program is noticed.
+  uint64_t fileDevice = 0;
+  uint64_t fileInode = 0;
 
   bool InUse() const { return !fileName.empty(); }
 };

@@ -1,6 +1,7 @@
 #include "tables/disk_steps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,13 @@ void DiskSteps::Step() {
 
 int DiskSteps::Create(const std::string& name) {
   Step();
-  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Whatever stands under the name (a leftover of an earlier run, or a
+  // link planted there) is taken away, not written through: the new file
+  // is always a new file of this directory.
+  struct stat st {};
+  if (lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(name.c_str()) != 0 && errno != ENOENT)
+    ThrowOsError();
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) ThrowOsError();
   return fd;
 }
@@ -45,9 +52,12 @@ void DiskSteps::Close(int fd) {
 }
 
 void DiskSteps::Remove(const std::string& name) {
-  if (!FileExists(name)) return;
+  // A link counts as a file here, dangling or not: it is the link that goes.
+  const std::string path = ResolveName(name);
+  struct stat st {};
+  if (path.empty() || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
   Step();
-  if (unlink(ResolveName(name).c_str()) != 0 && errno != ENOENT) ThrowOsError();
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowOsError();
 }
 
 void DiskSteps::RemoveExactly(const std::string& path) {

@@ -22,7 +22,9 @@ class DiskSteps {
   // Size of the blocks in which new files are written and tables are read.
   size_t blockBytes = size_t{1} << 20;
 
-  // Creates (or empties) a file for writing under exactly this name.
+  // Creates a new file for writing under exactly this name, exclusively
+  // (O_EXCL, no link followed); whatever stood under the name before, a
+  // link included, is removed first, never written through.
   int Create(const std::string& name);
   // Writes all `size` bytes at `offset`.
   void WriteAt(int fd, const void* data, size_t size, int64_t offset);
@@ -30,8 +32,8 @@ class DiskSteps {
   void Sync(int fd);
   // Closes a file made by Create; a failed close counts as a failed write.
   void Close(int fd);
-  // Deletes the file of that name, found whatever its letter case; silent
-  // when there is none.
+  // Deletes the file of that name, found whatever its letter case (a link
+  // itself, not what it points at); silent when there is none.
   void Remove(const std::string& name);
   // Deletes the file of exactly this name.
   void RemoveExactly(const std::string& path);

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tables/conversions.h"
 #include "tables/dbf_format.h"
 #include "tables/table_io.h"
+#include "tables/table_watch.h"
 #include "base/file_utils.h"
 
 int64_t RecordOffset(const CurrentTable& table, int64_t record) {
@@ -51,11 +54,35 @@ void WriteHeader(CurrentTable& table) {
 
 }  // namespace
 
+namespace {
+
+bool IsPermissionError(const RunTimeError& e) { return e.number == ErrorNumber::kPermissionDenied; }
+
+// The checks every write begins with; kWritten when the write may go on.
+WriteStatus BeforeWrite(CurrentTable& table) {
+  if (table.readOnly) return WriteStatus::kReadOnly;
+  if (CheckTable(table) == TableCheck::kChanged) throw TableChangedElsewhere{};
+  if (table.readOnly) return WriteStatus::kReadOnly;  // a followed file may be read-only
+  return WriteStatus::kWritten;
+}
+
+}  // namespace
+
 WriteStatus WriteRecord(CurrentTable& table) {
   if (!table.InUse() || table.currentRecord <= 0) return WriteStatus::kNoRecord;
   const std::string text = BuildRecord(table);
   if (text.empty()) return WriteStatus::kLengthMismatch;
-  WriteAt(table.fileNumber, text.data(), text.size(), RecordOffset(table, table.currentRecord));
+  HeaderWriteLock lock(table);
+  if (WriteStatus ready = BeforeWrite(table); ready != WriteStatus::kWritten) return ready;
+  try {
+    WriteAt(table.fileNumber, text.data(), text.size(), RecordOffset(table, table.currentRecord));
+  } catch (const RunTimeError& e) {
+    // A file system made read-only, or a permission taken away, while the
+    // table was open: the table is read-only from now on.
+    if (!IsPermissionError(e)) throw;
+    table.readOnly = true;
+    return WriteStatus::kReadOnly;
+  }
   NoteWritten(table, text);
   if (dbf::DecodeFixed32(table.header.bytes.data() + dbf::kRecordCount) == 0)
     dbf::EncodeFixed32(table.header.bytes.data() + dbf::kRecordCount, 1);
@@ -67,23 +94,42 @@ WriteStatus AppendRecord(CurrentTable& table) {
   if (!table.InUse()) return WriteStatus::kNoRecord;
   const std::string text = BuildRecord(table);
   if (text.empty()) return WriteStatus::kLengthMismatch;
+  HeaderWriteLock lock(table);
+  if (WriteStatus ready = BeforeWrite(table); ready != WriteStatus::kWritten) return ready;
   const int32_t record = table.recordCount + 1;
   const int64_t offset = RecordOffset(table, record);
   const int64_t sizeBefore = FileSize(table.fileNumber);
+  // What the new record covers of the file as it is (an end-of-file byte
+  // that other programs write, or the bytes of a torn record), and the
+  // header: put back as they were when the append fails.
+  std::string covered;
+  if (sizeBefore > offset) {
+    covered.assign(static_cast<size_t>(std::min<int64_t>(sizeBefore - offset, text.size())), '\0');
+    covered.resize(ReadAt(table.fileNumber, covered.data(), covered.size(), offset));
+  }
+  const TableHeader headerBefore = table.header;
   try {
     WriteAt(table.fileNumber, text.data(), text.size(), offset);
-  } catch (const RunTimeError&) {
-    // No half record stays behind (the end-of-file byte, if any, goes too).
-    if (FileSize(table.fileNumber) > sizeBefore && ftruncate(table.fileNumber, sizeBefore) != 0) {
-      // The original error is the one to report.
+    dbf::EncodeFixed32(table.header.bytes.data() + dbf::kRecordCount, static_cast<uint32_t>(record));
+    WriteHeader(table);
+  } catch (const RunTimeError& e) {
+    // The original error is the one to report; the repairs are quiet.
+    table.header = headerBefore;
+    if (ftruncate(table.fileNumber, sizeBefore) != 0) {
+    }
+    if (!covered.empty() && pwrite(table.fileNumber, covered.data(), covered.size(), offset) < 0) {
+    }
+    if (pwrite(table.fileNumber, headerBefore.bytes.data(), dbf::kHeaderSize, 0) < 0) {
+    }
+    if (IsPermissionError(e)) {
+      table.readOnly = true;
+      return WriteStatus::kReadOnly;
     }
     throw;
   }
   NoteWritten(table, text);
   table.currentRecord = record;
   table.recordCount = record;
-  dbf::EncodeFixed32(table.header.bytes.data() + dbf::kRecordCount, static_cast<uint32_t>(record));
-  WriteHeader(table);
   return WriteStatus::kWritten;
 }
 

@@ -24,8 +24,16 @@ enum class WriteStatus {
   kWritten,
   kNoRecord,        // currentRecord is 0: nothing written
   kLengthMismatch,  // the buffer does not make recordLength bytes: nothing written
+  kReadOnly,        // the table's file cannot be written: nothing written
 };
 
+// Before every write the file is compared with what this program knows of
+// it (table_watch.h): records appended by another program are counted, a
+// file put in the table's place is followed; a table that cannot be
+// followed throws TableChangedElsewhere before anything is written, so an
+// old header or record length never lands in another program's file. The
+// header bytes are held with a POSIX record lock while they are written.
+//
 // Writes the buffer into the slot of record `currentRecord` with one write,
 // then the header with today's date. The buffer keeps its display values;
 // a value the user did not change is written back as the bytes it was read
@@ -33,8 +41,10 @@ enum class WriteStatus {
 WriteStatus WriteRecord(CurrentTable& table);
 
 // Writes the buffer as record recordCount + 1, then the header with the new
-// count and today's date; makes it the current record. A failed record
-// write leaves the file as it was and throws.
+// count and today's date; makes it the current record, after the last
+// record the file holds (records another program appended are kept). A
+// failed write leaves the file byte for byte as it was (an end-of-file
+// byte included) and throws.
 WriteStatus AppendRecord(CurrentTable& table);
 
 // The `length` stored bytes of field `field` of record `record`, straight

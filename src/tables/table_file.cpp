@@ -9,6 +9,7 @@
 #include "tables/dbf_format.h"
 #include "tables/lock_file.h"
 #include "tables/table_io.h"
+#include "tables/table_watch.h"
 #include "base/file_utils.h"
 
 namespace {
@@ -26,11 +27,16 @@ std::string FieldName(const uint8_t* descriptor) {
   return name;
 }
 
-int OpenReadWrite(const std::string& name) {
+int OpenReadWrite(const std::string& name, bool& readOnly) {
   const std::string path = ResolveName(name);
+  readOnly = false;
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  // A read-only table can still be looked at; a write to it takes the error path.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A table that cannot be written (no permission, a read-only file
+  // system, an immutable file) can still be looked at.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    readOnly = fd >= 0;
+  }
   if (fd < 0) ThrowOsError();
   return fd;
 }
@@ -129,8 +135,9 @@ OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
   CloseTable(table);
   int fd = -1;
   bool accepted = false;
+  bool readOnly = false;
   try {
-    fd = OpenReadWrite(name);
+    fd = OpenReadWrite(name, readOnly);
     accepted = ReadStructure(table, name, fd);
   } catch (const RunTimeError&) {
     // The run ends through the error path; this call's lock goes with it.
@@ -147,6 +154,8 @@ OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
     return refuse(OpenStatus::kNotDbase, "This is not a dBASE3 format file");
   }
   table.holdsLock = takeLock;
+  table.readOnly = readOnly;
+  NoteFileIdentity(table);
   if (takeLock && typedName != name) {
     // A name typed without its extension was locked as typed; the lock
     // belongs to the table's real name.
@@ -166,6 +175,7 @@ void CloseTable(CurrentTable& table) {
   if (!table.InUse()) return;
   if (table.holdsLock) ReleaseLock(table.fileName);
   table.holdsLock = false;
+  table.readOnly = false;
   if (table.fileNumber >= 0) close(table.fileNumber);
   table.fileNumber = -1;
   table.fileName.clear();

@@ -20,7 +20,7 @@ enum class OpenStatus {
 
 struct OpenResult {
   OpenStatus status = OpenStatus::kOpened;
-  std::string message;  // the line to show; empty when opened
+  std::string message;  // the line to show; empty when opened (see readOnly)
   bool Opened() const { return status == OpenStatus::kOpened; }
 };
 

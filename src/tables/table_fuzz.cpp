@@ -10,6 +10,8 @@
 #include "tables/field_scan.h"
 #include "tables/record_io.h"
 #include "tables/table_file.h"
+#include "tables/table_io.h"
+#include "tables/table_watch.h"
 #include "tables/text_scan.h"
 #include "base/file_utils.h"
 
@@ -22,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CurrentTable table;
   try {
-    if (ReadStructure(table, "FUZZ.DBF", fd)) {
+    // The name the write checks look the file up by is the file itself.
+    if (ReadStructure(table, "/proc/self/fd/" + std::to_string(fd), fd)) {
+      NoteFileIdentity(table);
       const int32_t last = table.recordCount < 64 ? table.recordCount : 64;
       for (int32_t r = 1; r <= last; ++r) {
         table.currentRecord = r;
@@ -42,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const RunTimeError&) {
     // Reported errors are allowed; crashes and wild reads are not.
+  } catch (const TableChangedElsewhere&) {
+    // So is a count the file does not bear out when it is written.
   }
   close(fd);
   return 0;

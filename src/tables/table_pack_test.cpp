@@ -52,7 +52,7 @@ TEST_F(PackTest, RemovesDeletedAndBlankRecordsAndKeepsTheOldAsBackup) {
   const size_t headerLength = 33 + 32 * 2;
   ASSERT_EQ(after.size(), headerLength + 3 * 10);
   EXPECT_EQ(after.substr(headerLength), kAnn + kCyd + kNul);
-  EXPECT_EQ(after[0], '\x03');
+  EXPECT_EQ(after[0], '\x83');  // the version byte (and so the memo file) stays
   EXPECT_EQ(after.substr(1, 3), testutil::TodayHeaderBytes());
   EXPECT_EQ(dbf::DecodeFixed32(reinterpret_cast<const uint8_t*>(after.data()) + 4), 3u);
   EXPECT_EQ(after.substr(4 + 4, headerLength - 8), before.substr(8, headerLength - 8));

@@ -1,6 +1,7 @@
 #include "tables/table_rewrite.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "tables/dbf_format.h"
 #include "tables/table_file.h"
 #include "tables/table_io.h"
+#include "tables/table_watch.h"
+#include "tables/lock_file.h"
 #include "base/file_utils.h"
 
 std::string SiblingName(const std::string& tableName, const char* extension) {
@@ -32,6 +35,15 @@ int CreateEmptyCopy(const CurrentTable& table, const std::string& name, DiskStep
   disk.Remove(name);
   const int fd = disk.Create(name);
   try {
+    // The new table is given the table's permissions: a table readable by
+    // the board's other programs stays so, a private one stays private.
+    struct stat st {};
+    if (fstat(table.fileNumber, &st) == 0) {
+      if (fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Another group than ours: the mode below still holds.
+      }
+      if (fchmod(fd, st.st_mode & 07777) != 0) ThrowOsError();
+    }
     disk.WriteAt(fd, area.data(), area.size(), 0);
   } catch (...) {
     DiscardCopy(fd, name);
@@ -55,7 +67,9 @@ void DiscardCopy(int fd, const std::string& name) {
 TableHeader PackedHeader(const CurrentTable& table, int64_t recordCount) {
   TableHeader header = table.header;
   uint8_t* h = header.bytes.data();
-  h[dbf::kVersion] = dbf::kVersionPlain;
+  // The version byte stays: a table with a memo file (0x83) keeps it, and
+  // its records keep their memo block numbers, so the memo file beside
+  // it still belongs to the packed table.
   const std::string today = ConvertDate("", DateMode::kTodayToHeader);
   h[dbf::kUpdateYear] = static_cast<uint8_t>(today[0]);
   h[dbf::kUpdateMonth] = static_cast<uint8_t>(today[1]);
@@ -70,6 +84,13 @@ bool ReplaceAndReopen(CurrentTable& table, const std::string& newFile, const std
   const std::string onDisk = ResolveName(name);
   const bool holdsLock = table.holdsLock;
 
+  // Records another program added while the copy was written would be lost
+  // with the old file, and a file put in the table's place by another
+  // program is not this copy's to replace.
+  if (CheckTable(table) != TableCheck::kUnchanged) {
+    DiscardCopy(-1, newFile);
+    throw TableChangedElsewhere{};
+  }
   try {
     disk.Remove(backup);
     disk.KeepAsBackup(onDisk, backup);
@@ -85,15 +106,34 @@ bool ReplaceAndReopen(CurrentTable& table, const std::string& newFile, const std
   table.fileNumber = -1;
   table.fileName.clear();
   table.holdsLock = false;
+  table.readOnly = false;
+  // From here on no table is open: a failure must not leave this call's
+  // lock file behind, as the orderly end finds no table to close.
   const int fd = open(onDisk.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) ThrowOsError();
-  if (!ReadStructure(table, name, fd)) {
+  if (fd < 0) {
+    const int err = errno;
+    if (holdsLock) ReleaseLock(name);
+    throw RunTimeError{ErrorNumberFromErrno(err)};
+  }
+  bool accepted = false;
+  try {
+    accepted = ReadStructure(table, name, fd);
+  } catch (...) {
     close(fd);
     table.fileNumber = -1;
     table.fileName.clear();
+    if (holdsLock) ReleaseLock(name);
+    throw;
+  }
+  if (!accepted) {
+    close(fd);
+    table.fileNumber = -1;
+    table.fileName.clear();
+    if (holdsLock) ReleaseLock(name);
     return false;
   }
   table.holdsLock = holdsLock;
+  NoteFileIdentity(table);
   return true;
 }
 

@@ -35,14 +35,17 @@ void FinishCopy(DiskSteps& disk, int fd, TableHeader header, int64_t recordCount
 // After a failure while a copy is written: closes and deletes it, quietly.
 void DiscardCopy(int fd, const std::string& name);
 
-// The header of the table in use with version 0x03, today's date and
-// `recordCount`: the header PACK gives the packed table.
+// The header of the table in use (its version byte kept) with today's date
+// and `recordCount`: the header PACK gives the packed table.
 TableHeader PackedHeader(const CurrentTable& table, int64_t recordCount);
 
 // Puts the finished copy `newFile` in the table's place, keeping the table
 // as it was as `backup` (an older backup is deleted), and opens the new
 // file as the table in use; its lock file stays as it is. Returns false
-// when the new file is not accepted as a table: no table is open then.
+// when the new file is not accepted as a table: no table is open then, and
+// this call's lock file is gone. When another program changed the table
+// while the copy was written, the copy is deleted and TableChangedElsewhere
+// thrown, the table left as it is.
 // When the backup cannot be made, the copy is deleted and the error goes on.
 bool ReplaceAndReopen(CurrentTable& table, const std::string& newFile, const std::string& backup,
                       DiskSteps& disk);
