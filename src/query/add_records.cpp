@@ -52,15 +52,19 @@ std::string AutoNumberValue(const Program& p, const FieldInfo& field) {
 // The type, then the top of a box as wide as the entry below it.
 void ShowFieldHeading(Program& p, const FieldInfo& field) {
   p.out.textColour = 5;
-  PrintLineValue(p.term, std::string("(Type ") + field.type + ")   " +
-                             BoxTop(std::min<int>(field.length, kMaxEntryWidth)));
+  PrintLineValue(p.term, std::string("(Type ") + field.type + ")   " + BoxTop(EntryWidth(field)));
 }
 
 bool Blank(const std::string& value) { return Trim(value).empty(); }
 
-// Fills the buffer for one new record. False when the caller ended ADD with
-// a blank first field (or, on an owned table, a blank second one).
-bool EnterNewRecord(Program& p) {
+enum class Entry {
+  kComplete,     // every field has its value
+  kEnded,        // a blank first field (or, on an owned table, a blank second one) ends ADD
+  kInterrupted,  // the line went before every question was answered
+};
+
+// Fills the buffer for one new record.
+Entry EnterNewRecord(Program& p) {
   CurrentTable& table = p.table;
   const bool ownerTable = NameContains(p, 1, "LOCK_EDIT");
   for (int k = 1; k <= table.fieldCount; ++k) {
@@ -84,17 +88,14 @@ bool EnterNewRecord(Program& p) {
         p.editor.fieldTemplate =
             slot < p.search.lastShownValues.size() ? p.search.lastShownValues[slot] : std::string();
       });
-      field.value = EntryValue(table, k, answer);
-      // A value copied unchanged from the record shown last keeps that
-      // record's stored bytes, so a copied 07/04/61 stays in 1961.
-      if (slot < p.search.lastShownValues.size() && field.value == p.search.lastShownValues[slot] &&
-          slot < p.search.lastShownStored.size())
-        field.stored = p.search.lastShownStored[slot];
+      // The editor answers empty once the line is gone: that is no answer.
+      if (answer.empty() && CallerGone(p.term)) return Entry::kInterrupted;
+      TakeEntry(table, k, answer);
     }
-    if (k == 2 && ownerTable && Blank(field.value)) return false;
-    if (Blank(table.fields[1].value)) return false;
+    if (k == 2 && ownerTable && Blank(field.value)) return Entry::kEnded;
+    if (Blank(table.fields[1].value)) return Entry::kEnded;
   }
-  return true;
+  return Entry::kComplete;
 }
 
 }  // namespace
@@ -106,6 +107,15 @@ void CmdAdd(Program& p) {
     PrintLine(p.term, "Level 2 access is required for this function!");
     return;
   }
+  if (OwnerFieldApplies(p) && !OwnerNameFits(p)) {
+    // A cut name would make its owner share records with every caller
+    // whose name begins the same way.
+    p.out.textColour = 4;
+    PrintLineValue(p.term, "Your name does not fit the owner field (" + Trim(NumberText(table.fields[1].length)) +
+                               " characters): you cannot add records");
+    p.out.textColour = p.out.defaultColour;
+    return;
+  }
   ShowAddingInstructions(p);
   while (!CallerGone(p.term)) {
     p.out.textColour = 14;
@@ -113,20 +123,21 @@ void CmdAdd(Program& p) {
     PrintLineValue(p.term, "Adding record: " + NumberText(int64_t{table.recordCount} + 1));
     ClearRecordBuffer(table);
     PrintLine(p.term, " ");
-    if (!EnterNewRecord(p)) break;
+    // A record left part-way by a lost line is dropped.
+    if (EnterNewRecord(p) != Entry::kComplete) break;
 
-    // Once the line is gone the editor answers every question empty, and a
-    // first field filled without asking would never end ADD: the record is
-    // dropped and ADD ends.
+    // Every field is answered. An empty answer to the last question saves
+    // the record, and so does a line lost there (the editor then answers
+    // empty at once); ADD then ends, since nobody is left to end it.
     bool saved = false;
-    while (!CallerGone(p.term)) {
+    for (;;) {
       table.currentRecord = table.recordCount + 1;
       ShowRecord(p);
       PrintText(p.term, "Action: A)bort  E)dit  S)ave (default=S) ? ");
-      const std::string action = InputLine(p.term, 1, kModeUpper);
-      if (CallerGone(p.term) || action == "A") break;
+      const std::string action = CallerGone(p.term) ? std::string() : InputLine(p.term, 1, kModeUpper);
+      if (action == "A") break;
       if (action == "E") EditFields(p);
-      if (action == "E" || action == "S" || action.empty()) {
+      if (action == "E" || action == "S" || action.empty() || CallerGone(p.term)) {
         SaveNewRecord(p);
         saved = true;
         break;

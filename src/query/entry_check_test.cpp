@@ -31,9 +31,18 @@ TEST(EntryProblem, AcceptsWhatTheFieldCanHoldAndRefusesTheRest) {
       {Field('N', 8, 2), "100000", false},
       {Field('N', 4, 2), "-.5", true},
       {Field('N', 3, 2), "-.5", false},
-      {Field('N', 5), "abc", true},       // no number: stored as 0
+      {Field('N', 5), "abc", false},      // no number
+      {Field('N', 5), "12abc", false},
+      {Field('N', 5), " +12 ", true},
+      {Field('N', 19), "1234567890123456789", true},
+      {Field('N', 19), "12345678901234567890", false},
+      {Field('N', 19, 4), "12345678901234.5678", true},
       {Field('N', 5), "     ", true},
       {Field('D', 8), "03/15/94", true},
+      {Field('D', 8), "07/04/1961", true},
+      {Field('D', 8), "02/29/1900", false},
+      {Field('D', 8), "02/29/2000", true},
+      {Field('D', 8), "07/04/196", false},
       {Field('D', 8), "13/45/99", false},
       {Field('D', 8), "02/29/28", true},  // 2028 is a leap year
       {Field('D', 8), "02/29/27", false},
@@ -62,7 +71,8 @@ TEST(EntryProblem, SaysWhatToType) {
   const CalendarDate today{2026, 12, 12};
   EXPECT_EQ(EntryProblem(Field('N', 5), "1234567", today),
             "Number too wide for this field: at most 5 characters");
-  EXPECT_EQ(EntryProblem(Field('D', 8), "13/45/99", today), "Invalid date: enter MM/DD/YY");
+  EXPECT_EQ(EntryProblem(Field('D', 8), "13/45/99", today), "Invalid date: enter MM/DD/YY or MM/DD/YYYY");
+  EXPECT_EQ(EntryProblem(Field('N', 5), "abc", today), "Invalid number: enter digits, a sign and a point");
   EXPECT_EQ(EntryProblem(Field('L', 1), "X", today), "Invalid logical value: enter T or F");
 }
 

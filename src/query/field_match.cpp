@@ -1,6 +1,5 @@
 #include "query/field_match.h"
 
-#include "tables/conversions.h"
 
 namespace {
 
@@ -21,13 +20,26 @@ int CompareCapitals(std::string_view text, std::string_view find) {
   return text.size() < find.size() ? -1 : 1;
 }
 
+// Eight digits: a date in its stored form.
+bool IsStoredDate(std::string_view text) {
+  if (text.size() != 8) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 }  // namespace
+
+std::string DateSearchText(const std::string& findText, const CalendarDate& today) {
+  std::string stored = StoredDateOf(findText, today);
+  return stored.empty() ? findText : stored;
+}
 
 FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
     : findText_(std::move(findText)),
       finder_(findText_),
       findType_(findType < kContains || findType > kNotEqual ? kContains : findType),
-      displayDate_(isDate && findText_.size() != 8) {}
+      displayDate_(isDate && !IsStoredDate(findText_)) {}
 
 bool FieldMatcher::operator()(std::string_view stored) const {
   if (stored.find_first_not_of(' ') == std::string_view::npos) return false;

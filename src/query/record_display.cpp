@@ -188,12 +188,7 @@ void ShowStandardLayout(Program& p) {
   }
   auto& shown = p.search.lastShownValues;
   if (shown.size() < 129) shown.resize(129);
-  auto& shownStored = p.search.lastShownStored;
-  if (shownStored.size() < 129) shownStored.resize(129);
-  for (int k = 1; k <= t.fieldCount; ++k) {
-    shown[k] = t.fields[k].value;
-    shownStored[k] = t.fields[k].stored;
-  }
+  for (int k = 1; k <= t.fieldCount; ++k) shown[k] = t.fields[k].value;
 
   const int page = p.config.screenLines - 5;
   const std::string& find = p.search.findText;

@@ -22,25 +22,42 @@ bool OwnerFieldApplies(const Program& p) {
 }
 
 bool OwnedByAnother(const Program& p) {
-  const FieldInfo& owner = p.table.fields[1];
-  return TrimRight(owner.value) != TrimRight(PadOrCut(CallerName(p), owner.length));
+  return TrimRight(p.table.fields[1].value) != TrimRight(CallerName(p));
 }
 
-std::string EntryValue(const CurrentTable& table, int k, std::string answer) {
+bool OwnerNameFits(const Program& p) {
+  return TrimRight(CallerName(p)).size() <= p.table.fields[1].length;
+}
+
+int EntryWidth(const FieldInfo& field) {
+  if (field.type == 'D' && field.length == 8) return 10;
+  return std::min<int>(field.length, kMaxEntryWidth);
+}
+
+void TakeEntry(CurrentTable& table, int k, std::string answer) {
   std::replace(answer.begin(), answer.end(), '\0', ' ');
-  return NormaliseField(table, k, PadOrCut(answer, table.fields[static_cast<size_t>(k)].length));
+  FieldInfo& field = table.fields[static_cast<size_t>(k)];
+  if (field.type == 'D' && field.length == 8) {
+    const std::string stored = StoredDateOf(answer, Today());
+    if (!stored.empty()) {
+      field.stored = stored;
+      field.value = DisplayForm(field, stored);
+      return;
+    }
+  }
+  field.value = NormaliseField(table, k, PadOrCut(answer, field.length));
 }
 
 std::string EnterField(Program& p, int k, const std::function<void()>& showPrompt) {
   const FieldInfo& field = p.table.fields[static_cast<size_t>(k)];
-  const int width = std::min<int>(field.length, kMaxEntryWidth);
+  const int width = EntryWidth(field);
   for (;;) {
     showPrompt();
     std::string answer = InputLine(p.term, width, kModeField);
     if (CallerGone(p.term)) return answer;
     std::string typed = answer;
     std::replace(typed.begin(), typed.end(), '\0', ' ');
-    std::string problem = EntryProblem(field, PadOrCut(typed, field.length), Today());
+    std::string problem = EntryProblem(field, typed, Today());
     if (problem.empty()) return answer;
     p.out.textColour = 4;
     PrintLine(p.term, problem);
@@ -110,7 +127,13 @@ void EditFields(Program& p) {
       p.out.textColour = 7;
       PrintText(p.term, "New line... ");
     });
-    if (!KeepsValue(answer)) field.value = EntryValue(p.table, k, answer);
+    if (KeepsValue(answer)) continue;
+    // The text the field shows, restored with Ctrl-D or typed again, leaves
+    // it as stored: a date keeps its century, a number its spelling.
+    std::string typed = answer;
+    std::replace(typed.begin(), typed.end(), '\0', ' ');
+    if (TrimRight(typed) == TrimRight(field.value)) continue;
+    TakeEntry(p.table, k, answer);
   }
   if (SaveRecord(p) != 0) {
     PrintLine(p.term, "ERROR 1");

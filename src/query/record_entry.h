@@ -23,21 +23,31 @@ bool NameContains(const Program& p, int k, std::string_view word);
 // level-4 caller who may touch every record.
 bool OwnerFieldApplies(const Program& p);
 
-// True when field 1 of the record in the buffer names someone other than
-// the caller (as ADD stored the caller's name, cut to the field's width).
+// True when field 1 of the record in the buffer is not the caller's whole
+// name (trailing blanks aside, letter case counting). A caller whose name is
+// longer than the field owns no record.
 bool OwnedByAnother(const Program& p);
+
+// The caller's whole name fits field 1, so ADD can make them the owner.
+bool OwnerNameFits(const Program& p);
+
+// How many characters the entry of a field takes: a date 10 (MM/DD/YYYY),
+// any other field its length, at most 67.
+int EntryWidth(const FieldInfo& field);
 
 // Reads an entry for field `k` in the record-field mode, `showPrompt`
 // writing what comes before it, until the answer can be stored (see
 // EntryProblem); a refused answer is explained and asked again. Returns the
-// answer as the line editor gave it: `length` characters at most 67 wide,
-// NULs from Ctrl-Y kept.
+// answer as the line editor gave it, at most EntryWidth characters, NULs
+// from Ctrl-Y kept.
 std::string EnterField(Program& p, int k, const std::function<void()>& showPrompt);
 
-// An entry as it goes into the buffer of field `k`: NULs as blanks, padded
-// with blanks (or cut) to the field's length, numbers and logical values in
-// the form they are stored in, so that what is shown is what is written.
-std::string EntryValue(const CurrentTable& table, int k, std::string answer);
+// Puts an entry into the buffer of field `k`: NULs as blanks, padded with
+// blanks (or cut) to the field's length; numbers and logical values in the
+// form they are stored in, and a date shown as MM/DD/YY with its stored form
+// as typed (the year placed by StoredDateOf), so that what is shown is what
+// is written. A blank entry leaves the field blank.
+void TakeEntry(CurrentTable& table, int k, std::string answer);
 
 // Field-by-field editing of the buffer for record `currentRecord`, then the
 // record written into that slot. A failed write ends the program.

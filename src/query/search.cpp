@@ -17,14 +17,13 @@ namespace {
 
 bool IsDateField(const FieldInfo& f) { return f.type == 'D' && f.length == 8; }
 
-// The first search turns a full date typed for a date field into its
+// The first search turns a whole date typed for a date field into its
 // stored form, which the onward searches then use.
 void PrepareFieldSearch(Program& p, bool onward) {
   SearchState& s = p.search;
   if (s.findType < kContains || s.findType > kNotEqual) s.findType = kContains;
   s.findText = UpperCase(s.findText);
-  if (!onward && IsDateField(p.table.fields[s.findField]) && s.findText.size() >= 8)
-    s.findText = ConvertDate(s.findText, DateMode::kDisplayToStored);
+  if (!onward && IsDateField(p.table.fields[s.findField])) s.findText = DateSearchText(s.findText, Today());
 }
 
 }  // namespace

@@ -158,21 +158,29 @@ TEST_F(SearchTest, NothingIsFoundInAnEmptyTableOrPastItsRecords) {
   EXPECT_EQ(p.table.currentRecord, 0);
 }
 
+// Whole dates compare by time, century and all (a two-digit year as entry
+// places it: these hold while this year lies from 1982 to 2040); parts of
+// dates compare with the display form.
 TEST_F(SearchTest, FieldSearchComparesDatesByTime) {
-  const std::string cc = std::to_string(Today().year / 100);
   Open({{"N", 'C', 20}, {"BORN", 'D', 8}},
-       {Rec("a", cc + "931231"), Rec("b", cc + "940316"), Rec("c", "        "), Rec("d", cc + "950101"),
-        Rec("e", cc + "940315"), Rec("f", "19940315")});
+       {Rec("a", "19931231"), Rec("b", "19940316"), Rec("c", "        "), Rec("d", "19950101"),
+        Rec("e", "19940315"), Rec("f", "20940315"), Rec("g", "19610704"), Rec("h", "20610704")});
   struct Case {
     const char* text;
     int type;
     std::vector<int32_t> records;  // stepped through by FIND and NEXT
   } cases[] = {
-      {"03/15/94", kGreater, {2, 4}},
+      {"03/15/94", kGreater, {2, 4, 6, 8}},
       {"03/15/94", kEqual, {5}},
+      {"03/15/1994", kEqual, {5}},
+      {"03/15/2094", kEqual, {6}},
+      {"07/04/61", kEqual, {7}},
+      {"07/04/2061", kGreaterOrEqual, {6, 8}},
+      {"12/31/99", kLess, {1, 2, 4, 5, 7}},
+      {"01/01/00", kGreaterOrEqual, {6, 8}},
       {"03/15", kContains, {5, 6}},
       {"/94", kContains, {2, 5, 6}},
-      {"ZZ", kNotEqual, {1, 2, 4, 5, 6}},  // the blank date never matches
+      {"ZZ", kNotEqual, {1, 2, 4, 5, 6, 7, 8}},  // the blank date never matches
   };
   for (const auto& c : cases) {
     p.search.findText = c.text;
@@ -191,6 +199,25 @@ TEST_F(SearchTest, FieldSearchComparesDatesByTime) {
     EXPECT_EQ(CountFieldMatches(p), static_cast<int32_t>(c.records.size())) << c.text;
     EXPECT_EQ(p.table.currentRecord, 4);
   }
+}
+
+TEST(FieldMatch, WholeTypedDatesBecomeStoredDates) {
+  const CalendarDate today{2026, 12, 12};
+  struct Case {
+    const char* typed;
+    const char* search;
+  } cases[] = {
+      {"07/04/61", "19610704"}, {"07/04/1961", "19610704"}, {"12/31/99", "19991231"},
+      {"01/01/00", "20000101"}, {"12/31/46", "20461231"},   {"01/01/47", "19470101"},
+      {"07/04", "07/04"},       {"/61", "/61"},             {"19610704", "19610704"},
+      {"02/30/61", "02/30/61"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateSearchText(c.typed, today), c.search) << c.typed;
+  // A stored date compares with the stored bytes, anything else with MM/DD/YY.
+  EXPECT_TRUE(FieldMatches("19610704", true, "19610704", kEqual));
+  EXPECT_FALSE(FieldMatches("20610704", true, "19610704", kEqual));
+  EXPECT_TRUE(FieldMatches("20610704", true, "07/04/61", kEqual));
+  EXPECT_TRUE(FieldMatches("19610704", true, "/61", kContains));
 }
 
 TEST(FieldMatch, SevenComparisons) {

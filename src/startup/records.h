@@ -68,7 +68,6 @@ struct SearchState {
   int16_t findType = 1;   // comparison type 1..7
   int16_t lastStatus = 0; // 1: the last search found a record
   std::vector<std::string> lastShownValues;  // field values of the last record shown, offered again by ADD
-  std::vector<std::string> lastShownStored;  // their bytes as stored (a copied date keeps its century)
 };
 
 // Menu state.

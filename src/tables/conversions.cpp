@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/decimal_text.h"
 #include "base/text_utils.h"
 
 CalendarDate Today() {
@@ -24,7 +25,46 @@ std::string TwoDigits(int value) {
 
 bool IsDateField(const FieldInfo& field) { return field.type == 'D' && field.length == 8; }
 
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the digits text[from..from+count), or -1 when one is no digit.
+int DigitsValue(std::string_view text, size_t from, size_t count) {
+  int value = 0;
+  for (size_t i = from; i < from + count; ++i) {
+    if (!Digit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+int DaysInMonth(int month, int year) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
+  return kDays[month - 1];
+}
+
 }  // namespace
+
+int WindowYear(int twoDigits, int thisYear) {
+  const int earliest = thisYear - 79;
+  int year = earliest - ((earliest % 100) + 100) % 100 + twoDigits;
+  if (year < earliest) year += 100;
+  return year;
+}
+
+std::string StoredDateOf(std::string_view typed, const CalendarDate& today) {
+  const std::string text = Trim(typed);
+  if ((text.size() != 8 && text.size() != 10) || text[2] != '/' || text[5] != '/') return {};
+  const int month = DigitsValue(text, 0, 2);
+  const int day = DigitsValue(text, 3, 2);
+  int year = DigitsValue(text, 6, text.size() - 6);
+  if (month < 1 || month > 12 || day < 1 || year < 0) return {};
+  if (text.size() == 8) year = WindowYear(year, today.year);
+  if (year < 1 || day > DaysInMonth(month, year)) return {};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
+  return buf;
+}
 
 // A number written the program's way: a blank or "-", no zero before the
 // point, no trailing zeros, no point for whole numbers, never an exponent.
@@ -66,9 +106,13 @@ std::string ConvertDate(std::string_view text, DateMode mode, const CalendarDate
     case DateMode::kStoredToDisplay:
       return t.substr(4, 2) + "/" + t.substr(6, 2) + "/" + t.substr(2, 2);
     case DateMode::kDisplayToStored: {
-      std::string century = std::to_string(today.year / 100 % 100);
-      if (century.size() < 2) century.insert(0, 2 - century.size(), '0');
-      return century + t.substr(6, 2) + t.substr(0, 2) + t.substr(3, 2);
+      std::string stored = StoredDateOf(text, today);
+      if (!stored.empty()) return stored;
+      // No day of the calendar: the characters at their fixed places, a
+      // two-digit year in the century the window gives it.
+      const int twoDigits = DigitsValue(t, 6, 2);
+      const int year = twoDigits < 0 ? today.year : WindowYear(twoDigits, today.year);
+      return TwoDigits(year / 100) + t.substr(6, 2) + t.substr(0, 2) + t.substr(3, 2);
     }
     case DateMode::kTodayToHeader: {
       std::string bytes(3, '\0');
@@ -83,23 +127,36 @@ std::string ConvertDate(std::string_view text, DateMode mode, const CalendarDate
   return {};
 }
 
+std::string DecimalNumberText(bool negative, std::string whole, std::string fraction) {
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  size_t lead = whole.find_first_not_of('0');
+  whole.erase(0, lead == std::string::npos ? whole.size() : lead);
+  if (whole.empty() && fraction.empty()) return " 0";
+  return (negative ? "-" : " ") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
 std::string NormaliseNumber(std::string_view value, int width, int decimals) {
-  std::string text = NumberForStorage(NumericValue(value));
-  size_t point = text.find('.');
-  if (point != std::string::npos) {
-    size_t after = text.size() - point - 1;
-    if (after > static_cast<size_t>(decimals)) {
-      text.resize(point + 1 + decimals);
-    } else {
-      text.append(decimals - after, '0');
-    }
-  } else if (decimals > 0) {
-    text += '.';
-    text.append(decimals, '0');
-  }
   if (width <= 0) return {};
-  std::string padded = std::string(width, ' ') + text;
-  return padded.substr(padded.size() - width);
+  if (Trim(value).empty()) return std::string(static_cast<size_t>(width), ' ');
+  const DecimalText d = ReadDecimal(value);
+  std::string fraction = d.fraction;
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  const size_t places = static_cast<size_t>(std::max(decimals, 0));
+  const bool cut = fraction.size() > places;
+  // With no decimals a cut fraction leaves its point ("12."), and a number
+  // stored that way keeps it when it is normalised again.
+  const bool keepPoint = places == 0 && d.point && (cut || d.fraction.empty());
+  if (cut) fraction.resize(places);
+  const bool zero = d.whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
+  std::string text = zero ? " 0" : (d.negative ? "-" : " ") + d.whole;
+  if (places > 0) {
+    fraction.append(places - fraction.size(), '0');
+    text += "." + fraction;
+  } else if (keepPoint) {
+    text += ".";
+  }
+  std::string padded = std::string(static_cast<size_t>(width), ' ') + text;
+  return padded.substr(padded.size() - static_cast<size_t>(width));
 }
 
 std::string NormaliseLogical(std::string_view value) {

@@ -19,7 +19,7 @@ CalendarDate Today();
 enum class DateMode {
   kHeaderToDisplay,  // the 3 header bytes (year, month, day) -> MM/DD/YY
   kStoredToDisplay,  // CCYYMMDD -> MM/DD/YY
-  kDisplayToStored,  // MM/DD/YY -> CCYYMMDD with the current century
+  kDisplayToStored,  // MM/DD/YY or MM/DD/YYYY -> CCYYMMDD (see StoredDateOf)
   kTodayToHeader,    // today -> 3 bytes: years since 1900, month, day
 };
 
@@ -29,14 +29,35 @@ enum class DateMode {
 std::string ConvertDate(std::string_view text, DateMode mode);
 std::string ConvertDate(std::string_view text, DateMode mode, const CalendarDate& today);
 
+// The year a two-digit year stands for: the one ending in those digits
+// among the 100 years from 79 before to 20 after `thisYear` (in 2026, 61
+// is 1961, 46 is 2046 and 47 is 1947).
+int WindowYear(int twoDigits, int thisYear);
+
+// The stored form CCYYMMDD of a date as a user types it: MM/DD/YYYY with
+// the year as typed, or MM/DD/YY with the year placed by WindowYear. It
+// must be a day of the calendar; blanks around it are allowed. Empty when
+// the text is no such date.
+std::string StoredDateOf(std::string_view typed, const CalendarDate& today);
+
 // A number written the program's way, before any alignment: a blank or
 // "-", no zero before the point, no trailing zeros, no point for whole
 // numbers, never an exponent.
 std::string NumberForStorage(double v);
 
-// The stored form of a number: cut (not rounded) to `decimals` places,
+// The stored form of a number, digit for digit as written (never through a
+// binary fraction): a blank or "-", no zero before the point below 1, cut
+// (not rounded) to `decimals` places or filled with zeros up to them (with
+// no decimals, a cut fraction leaves its point: 12.7 gives "12."),
 // right-aligned in `width` (a longer text loses its leading characters).
+// A blank value stays blank: a field with no value. The stored form of a
+// stored form is itself.
 std::string NormaliseNumber(std::string_view value, int width, int decimals);
+
+// A number written the program's way from decimal text, before any
+// alignment: a blank or "-", no zero before the point below 1, no trailing
+// zeros, no point for whole numbers (" 0" for zero).
+std::string DecimalNumberText(bool negative, std::string whole, std::string fraction);
 
 // "1", "t", "Y", "y" -> "T"; "0", "f", "N", "n" -> "F"; others unchanged.
 std::string NormaliseLogical(std::string_view value);

@@ -179,7 +179,8 @@ t.close()
   table.fields[1].value = PadOrCut("Eve", 12);
   ASSERT_EQ(AppendRecord(table), WriteStatus::kWritten);
   CloseTable(table);
-  EXPECT_EQ(Python(kDbfreadDump), "Eve|0.0|None|None|live\n");
+  // The fields nobody filled stay blank: no value, not 0.
+  EXPECT_EQ(Python(kDbfreadDump), "Eve|None|None|None|live\n");
 }
 
 }  // namespace

@@ -74,11 +74,12 @@ TEST_F(RecordTest, ChangedValuesAreConverted) {
   table.fields[3].value = "3.14159";
   table.fields[4].value = "n";
   ASSERT_EQ(WriteRecord(table), WriteStatus::kWritten);
-  const std::string century = std::to_string(Today().year / 100);
-  EXPECT_EQ(Record(1), " Ann       " + century + "940315    3.14F");
+  // The two-digit year in the century that places it near today.
+  const std::string year = std::to_string(WindowYear(94, Today().year));
+  EXPECT_EQ(Record(1), " Ann       " + year + "0315    3.14F");
   // Written again unchanged: the same bytes.
   ASSERT_EQ(WriteRecord(table), WriteStatus::kWritten);
-  EXPECT_EQ(Record(1), " Ann       " + century + "940315    3.14F");
+  EXPECT_EQ(Record(1), " Ann       " + year + "0315    3.14F");
 }
 
 TEST_F(RecordTest, WriteUpdatesTheHeaderDateOnly) {

@@ -107,10 +107,20 @@ TEST(CallerEntry, OnlyTheOwnerOrALevelFourCallerEditsALockedRecord) {
   }
 }
 
-TEST(CallerEntry, ALostLineEndsAddWithoutSavingRecordsNobodyTyped) {
+TEST(CallerEntry, ALostLineEndsAddKeepingOnlyAnsweredRecords) {
   // The first field is numbered without asking, so only the lost line can
   // end this ADD; each case drops the line at another point of the entry.
-  for (const char* dropAt : {"NOTE", "Action:"}) {
+  // A record left part-way is dropped; one whose every field was answered
+  // is saved, as the empty answer to the last question would save it.
+  struct Case {
+    std::string dropAt;
+    std::vector<std::string> saved;
+  } cases[] = {
+      {"NOTE", {}},
+      {"Action:", {"'00001' | 'typed'"}},
+  };
+  for (const Case& c : cases) {
+    const char* dropAt = c.dropAt.c_str();
     CallerRun run("John", "Smith", "25");
     run.Start("ITEMS.DBF", testutil::MakeDbf({{"AUTOINC", 'C', 5}, {"NOTE", 'C', 10}}, {}));
     run.s.TypeCaller("ADD\r");
@@ -121,7 +131,7 @@ TEST(CallerEntry, ALostLineEndsAddWithoutSavingRecordsNobodyTyped) {
     }
     run.s.HangUpCaller();
     ASSERT_TRUE(run.s.WaitForExit()) << dropAt;
-    EXPECT_EQ(e2e::ReadBack(run.s.PathOf("ITEMS.DBF")), std::vector<std::string>{}) << dropAt;
+    EXPECT_EQ(e2e::ReadBack(run.s.PathOf("ITEMS.DBF")), c.saved) << dropAt;
   }
 }
 

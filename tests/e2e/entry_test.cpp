@@ -77,7 +77,7 @@ TEST(Add, SavedRecordsReadBackAsShown) {
 
   const std::vector<std::string> expected = {
       "'Ann Lee' | 1.5 | datetime.date(1961, 7, 4) | True",
-      "'Cy Young' | 3.14 | datetime.date(2094, 3, 15) | True",
+      "'Cy Young' | 3.14 | datetime.date(1994, 3, 15) | True",
   };
   EXPECT_EQ(e2e::ReadBack(s.PathOf("PHONE.DBF")), expected);
 }
@@ -92,7 +92,7 @@ TEST(Add, EntriesThatWouldBeStoredWrongAreAskedAgain) {
     std::string field, refused, message, accepted;
   } steps[] = {
       {"AMOUNT", "1234567", "Number too wide for this field: at most 8 characters", "-1234.5"},
-      {"BORN", "13/45/99", "Invalid date: enter MM/DD/YY", "02/29/28"},
+      {"BORN", "13/45/99", "Invalid date: enter MM/DD/YY or MM/DD/YYYY", "02/29/28"},
       {"OK", "X", "Invalid logical value: enter T or F", "n"},
   };
   for (const Step& step : steps) {
@@ -159,7 +159,7 @@ TEST(Add, ActionsAbortRepeatAndEditBeforeSaving) {
   ASSERT_TRUE(e2e::WaitForPrompt(s));
   const std::vector<std::string> expected = {
       "'Ann Lee' | 1.5 | datetime.date(1961, 7, 4) | True",
-      "'Eve Adams' | 7.0 | datetime.date(2099, 12, 31) | True",
+      "'Eve Adams' | 7.0 | datetime.date(1999, 12, 31) | True",
   };
   EXPECT_EQ(e2e::ReadBack(s.PathOf("PHONE.DBF")), expected);
 }
@@ -207,7 +207,7 @@ TEST(Add, StampAndTemplateKeysFillFields) {
                          " | None");
 }
 
-TEST(Add, ACopiedDateKeepsTheCenturyOfTheRecordItCameFrom) {
+TEST(Add, ACopiedDateFollowsTheRuleOfEveryTypedDate) {
   Session s;
   e2e::StartWithTable(s, "PHONE.DBF", MakeDbf(kPhoneFields, {kAnn}), 1);
   e2e::RunCommand(s, "GOTO 1");  // the record ADD offers again
@@ -249,7 +249,7 @@ TEST(Edit, ChangesOnlyWhatTheCallerTyped) {
   ASSERT_TRUE(e2e::WaitForPrompt(s));
   EXPECT_TRUE(s.Console().Contains("Record:  1 of 2")) << s.Describe();
   const std::vector<std::string> expected = {
-      "'Ann Lee' | 0.0 | datetime.date(1961, 7, 4) | True",
+      "'Ann Lee' | None | datetime.date(1961, 7, 4) | True",  // cleared: no value
       "'Bob Stone' | -2.0 | datetime.date(2001, 12, 4) | False",
   };
   EXPECT_EQ(e2e::ReadBack(s.PathOf("PHONE.DBF")), expected);
@@ -338,21 +338,16 @@ TEST(LockEdit, RecordsBelongToTheCallerWhoAddedThem) {
   EXPECT_EQ(e2e::ReadBack(s.PathOf("OWNED.DBF")), expected);
 }
 
-TEST(LockEdit, OwnerOfANarrowOwnerFieldStillEditsTheirRecords) {
+TEST(LockEdit, ACallerWhoseNameDoesNotFitTheOwnerFieldCannotAdd) {
   Session s;
-  // ADD stores the caller's name cut to the field: "Loc" for "Local".
-  e2e::StartWithTable(s, "OWNED.DBF", MakeDbf({{"LOCK_EDIT", 'C', 3}, {"NOTE", 'C', 10}}, {}), 1);
-  e2e::Enter(s, "ADD");
-  ASSERT_TRUE(WaitForAddEntry(s, "NOTE"));
-  Answer(s, "mine");
-  ASSERT_TRUE(WaitForAction(s));
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(e2e::WaitForPrompt(s));
-  e2e::Enter(s, "EDIT 1");
-  ASSERT_TRUE(WaitForEditEntry(s, "NOTE"));
-  Answer(s, "still mine");
-  ASSERT_TRUE(e2e::WaitForPrompt(s));
-  EXPECT_EQ(e2e::ReadBack(s.PathOf("OWNED.DBF")), std::vector<std::string>{"'Loc' | 'still mine'"});
+  // "Local" is five characters: a cut "Loc" would be shared by every Locke.
+  const std::string before = MakeDbf({{"LOCK_EDIT", 'C', 3}, {"NOTE", 'C', 10}}, {});
+  e2e::StartWithTable(s, "OWNED.DBF", before, 1);
+  std::vector<std::string> rows = e2e::RunCommand(s, "ADD");
+  EXPECT_EQ(rows, std::vector<std::string>{
+                      "Your name does not fit the owner field (3 characters): you cannot add records"});
+  EXPECT_FALSE(s.Console().Contains("Adding Instructions"));
+  EXPECT_EQ(s.ReadFile("OWNED.DBF"), before);
 }
 
 TEST(LockEdit, BlankSecondFieldEndsAdd) {

@@ -10,6 +10,7 @@
 #include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
+#include "table_session.h"
 
 namespace {
 
@@ -138,11 +139,20 @@ TEST(HangUp, EveryPromptEndsTheCallCleanly) {
     const std::string log = s.ReadFile("VOQ.LOG");
     EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
     // EDIT writes the record back as it was when the caller is gone part
-    // way (the header date becomes today's); nothing else writes.
+    // way (the header date becomes today's); ADD saves the record whose
+    // every field was answered, as the empty answer to its last question
+    // would; nothing else writes.
     const bool editing = std::string(c.where).starts_with("EDIT");
-    EXPECT_EQ(Count(log, "File write"), editing ? 1 : 0) << log;
+    const bool added = std::string(c.where) == "ADD action";
+    EXPECT_EQ(Count(log, "File write"), editing || added ? 1 : 0) << log;
     EXPECT_EQ(FilesWithExtension(s.Dir(), ".BSY"), std::vector<std::string>{});
-    EXPECT_EQ(WithoutDate(s.ReadFile("PHONE.DBF")), WithoutDate(phone));
+    if (added) {
+      const std::vector<std::string> rows = e2e::ReadBack(s.PathOf("PHONE.DBF"));
+      ASSERT_EQ(rows.size(), 61u);
+      EXPECT_EQ(rows.back(), "'NEW NAME' | '555' | 'TOWN' | 7.0");
+    } else {
+      EXPECT_EQ(WithoutDate(s.ReadFile("PHONE.DBF")), WithoutDate(phone));
+    }
     EXPECT_EQ(s.ReadFile("SECRET.DBF"), secret);
     EXPECT_FALSE(s.FileExists("NEWT.DBF"));
     for (const char* ext : {".PK$", ".SO$", ".BAK"}) EXPECT_EQ(FilesWithExtension(s.Dir(), ext), std::vector<std::string>{});
