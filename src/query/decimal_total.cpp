@@ -1,19 +1,73 @@
 #include "query/decimal_total.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
-#include "base/text_utils.h"
+#include "base/decimal_text.h"
+#include "tables/conversions.h"
 
 namespace {
 
-constexpr int kMaxDigits = 18;       // a mantissa always fits in 64 bits
-constexpr __int128 kUnitsLimit = static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;
+constexpr int kMaxDigits = 36;  // a mantissa of this many digits fits in 128 bits
+constexpr __int128 kTen18 = 1000000000000000000LL;
+constexpr __int128 kUnitsLimit = kTen18 * kTen18 * 10;  // 10^37, well inside 128 bits
 
 __int128 PowerOfTen(int n) {
   __int128 p = 1;
   while (n-- > 0) p *= 10;
   return p;
+}
+
+std::string Digits(__int128 magnitude) {
+  std::string d;
+  while (magnitude > 0) {
+    d += static_cast<char>('0' + static_cast<int>(magnitude % 10));
+    magnitude /= 10;
+  }
+  std::reverse(d.begin(), d.end());
+  return d;
+}
+
+void StripLeadingZeros(std::string& d) {
+  const size_t lead = d.find_first_not_of('0');
+  d.erase(0, lead == std::string::npos ? d.size() : lead);
+}
+
+// Magnitudes as digit texts without leading zeros.
+int CompareMagnitudes(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+std::string AddMagnitudes(const std::string& a, const std::string& b) {
+  std::string sum;
+  int carry = 0;
+  for (size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+    int d = carry;
+    if (i < a.size()) d += a[a.size() - 1 - i] - '0';
+    if (i < b.size()) d += b[b.size() - 1 - i] - '0';
+    sum += static_cast<char>('0' + d % 10);
+    carry = d / 10;
+  }
+  std::reverse(sum.begin(), sum.end());
+  StripLeadingZeros(sum);
+  return sum;
+}
+
+// a - b, with a at least b.
+std::string SubtractMagnitudes(const std::string& a, const std::string& b) {
+  std::string diff;
+  int borrow = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int d = (a[a.size() - 1 - i] - '0') - borrow;
+    if (i < b.size()) d -= b[b.size() - 1 - i] - '0';
+    borrow = d < 0;
+    diff += static_cast<char>('0' + (d + 10) % 10);
+  }
+  std::reverse(diff.begin(), diff.end());
+  StripLeadingZeros(diff);
+  return diff;
 }
 
 }  // namespace
@@ -26,21 +80,21 @@ void DecimalTotal::Add(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  int64_t mantissa = 0;
+  __int128 mantissa = 0;
   int digits = 0;    // significant digits taken into the mantissa
-  int decimals = 0;  // of them, those after the point
+  int decimals = 0;  // digits after the point
   bool any = false;
   bool tooLong = false;
   auto take = [&](char c, bool afterPoint) {
     any = true;
-    if (digits == 0 && c == '0' && !afterPoint) return;
+    if (afterPoint) ++decimals;
+    if (digits == 0 && c == '0') return;
     if (digits >= kMaxDigits) {
       tooLong = true;
       return;
     }
     mantissa = mantissa * 10 + (c - '0');
     ++digits;
-    if (afterPoint) ++decimals;
   };
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') take(text[i++], false);
   if (i < text.size() && text[i] == '.') {
@@ -48,39 +102,72 @@ void DecimalTotal::Add(std::string_view text) {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') take(text[i++], true);
   }
   if (!any) return;
-  if (tooLong) {
-    // Rare: more digits than a double holds anyway.
-    AddToRest(NumericValue(text));
+  if (tooLong || decimals > kMaxDigits) {
+    // Rare: more digits than 128 bits hold.
+    const DecimalText d = ReadDecimal(text);
+    AddWide(d.negative, d.whole + d.fraction, static_cast<int>(d.fraction.size()));
     return;
   }
   if (decimals > scale_) {
-    __int128 factor = PowerOfTen(decimals - scale_);
-    __int128 magnitude = units_ < 0 ? -units_ : units_;
-    if (magnitude > kUnitsLimit / factor) MoveUnitsToRest();
+    const __int128 factor = PowerOfTen(decimals - scale_);
+    const __int128 magnitude = units_ < 0 ? -units_ : units_;
+    if (magnitude > kUnitsLimit / factor) MoveUnitsToWide();
     units_ *= factor;
     scale_ = decimals;
   }
-  __int128 value = static_cast<__int128>(mantissa) * PowerOfTen(scale_ - decimals);
+  const __int128 factor = PowerOfTen(scale_ - decimals);
+  if (mantissa > kUnitsLimit / factor) {
+    AddWide(negative, Digits(mantissa), decimals);
+    return;
+  }
+  const __int128 value = mantissa * factor;
   units_ += negative ? -value : value;
-  if (units_ > kUnitsLimit || units_ < -kUnitsLimit) MoveUnitsToRest();
+  if (units_ > kUnitsLimit || units_ < -kUnitsLimit) MoveUnitsToWide();
 }
 
-// Compensated addition, so the rare long values do not drift either.
-void DecimalTotal::AddToRest(double value) {
-  double t = rest_ + value;
-  restCarry_ += std::fabs(rest_) >= std::fabs(value) ? (rest_ - t) + value : (value - t) + rest_;
-  rest_ = t;
-}
-
-void DecimalTotal::MoveUnitsToRest() {
-  AddToRest(static_cast<double>(units_) / static_cast<double>(PowerOfTen(scale_)));
+void DecimalTotal::MoveUnitsToWide() {
+  AddWide(units_ < 0, Digits(units_ < 0 ? -units_ : units_), scale_);
   units_ = 0;
 }
 
+void DecimalTotal::AddWide(bool negative, std::string digits, int scale) {
+  StripLeadingZeros(digits);
+  if (digits.empty()) return;
+  // Both to the finer scale.
+  if (scale < wide_.scale) digits.append(static_cast<size_t>(wide_.scale - scale), '0');
+  if (wide_.scale < scale) {
+    if (!wide_.digits.empty()) wide_.digits.append(static_cast<size_t>(scale - wide_.scale), '0');
+    wide_.scale = scale;
+  }
+  if (wide_.digits.empty()) {
+    wide_.negative = negative;
+    wide_.digits = digits;
+  } else if (wide_.negative == negative) {
+    wide_.digits = AddMagnitudes(wide_.digits, digits);
+  } else if (CompareMagnitudes(wide_.digits, digits) >= 0) {
+    wide_.digits = SubtractMagnitudes(wide_.digits, digits);
+  } else {
+    wide_.digits = SubtractMagnitudes(digits, wide_.digits);
+    wide_.negative = negative;
+  }
+}
+
+DecimalTotal::Wide DecimalTotal::Total() const {
+  DecimalTotal sum = *this;
+  sum.MoveUnitsToWide();
+  return sum.wide_;
+}
+
+std::string DecimalTotal::Text() const {
+  const Wide total = Total();
+  std::string digits = total.digits;
+  const size_t scale = static_cast<size_t>(total.scale);
+  if (digits.size() <= scale) digits.insert(0, scale - digits.size() + 1, '0');
+  const size_t point = digits.size() - scale;
+  return DecimalNumberText(total.negative, digits.substr(0, point), digits.substr(point));
+}
+
 double DecimalTotal::Value() const {
-  // Below 2^53 units the conversion is exact and the one division rounds
-  // once, so the result is the double nearest to the exact decimal total.
-  double exact = static_cast<double>(units_) / static_cast<double>(PowerOfTen(scale_));
-  if (rest_ == 0 && restCarry_ == 0) return exact;
-  return exact + (rest_ + restCarry_);
+  // One rounding, from the exact decimal text.
+  return std::strtod(Text().c_str(), nullptr);
 }

@@ -1,9 +1,11 @@
-// A running total of numbers written as decimal text, kept exact: each value
-// is held as a whole number of units of the finest decimal place seen so far,
-// so totals of money-like fields never drift however many records they
-// cover. Values with more digits than that can hold go into a double.
+// A running total of numbers written as decimal text, kept exact at any
+// width: each value is held as a whole number of units of the finest
+// decimal place seen so far. Totals that outgrow 128 bits, and values with
+// more digits than that holds, go on in decimal digits, so no digit is ever
+// lost to a binary fraction.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class DecimalTotal {
@@ -13,15 +15,26 @@ class DecimalTotal {
   // text that does not begin with a number adds nothing.
   void Add(std::string_view text);
 
+  // The exact total written the program's way: a blank or "-", no zero
+  // before the point below 1, no trailing zeros, no point for whole numbers.
+  std::string Text() const;
+
   // The total as the nearest double.
   double Value() const;
 
  private:
-  void AddToRest(double value);
-  void MoveUnitsToRest();
+  // An exact signed decimal of any length: magnitude digits (most
+  // significant first, no leading zeros) scaled by 10^-scale.
+  struct Wide {
+    bool negative = false;
+    std::string digits;
+    int scale = 0;
+  };
+  void AddWide(bool negative, std::string digits, int scale);
+  void MoveUnitsToWide();
+  Wide Total() const;
 
   __int128 units_ = 0;  // the exact part, in units of 10^-scale_
   int scale_ = 0;
-  double rest_ = 0;          // values too long for the exact part
-  double restCarry_ = 0;     // compensation of rest_ (Neumaier)
+  Wide wide_;           // what outgrew the exact part
 };

@@ -71,4 +71,42 @@ TEST(DecimalTotal, FinePlacesAfterLargeTotalsDoNotOverflow) {
   EXPECT_DOUBLE_EQ(total.Value(), 999999999999999999.0 * 1000);
 }
 
+std::string TotalText(const std::vector<std::string>& texts) {
+  DecimalTotal total;
+  for (const std::string& t : texts) total.Add(t);
+  return total.Text();
+}
+
+// The total keeps every digit, however wide the values.
+TEST(DecimalTotal, TextKeepsEveryDigit) {
+  struct Case {
+    std::vector<std::string> texts;
+    std::string expected;
+  } cases[] = {
+      {{}, " 0"},
+      {{"    1.50", "    2.25", "   10.00"}, " 13.75"},
+      {{"    5", " -7.5"}, "-2.5"},
+      {{"  .5"}, " .5"},
+      {{"1.25", "-1.25"}, " 0"},
+      {{"1234567890123456789", "1234567890123456789"}, " 2469135780246913578"},
+      {{"9999999999999999999", "1"}, " 10000000000000000000"},
+      {{"12345678901234.5678", "0.0001"}, " 12345678901234.5679"},
+      {{"-1234567890123456789", "1"}, "-1234567890123456788"},
+      {{"123456789012345678901234567890", "1.000000000000000000000000001", "0.5"},
+       " 123456789012345678901234567891.500000000000000000000000001"},
+      {{"99999999999999999999999999999999999999999", "-99999999999999999999999999999999999999998"}, " 1"},
+      {{"0.000000000000000001", "999999999999999999"}, " 999999999999999999.000000000000000001"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TotalText(c.texts), c.expected) << c.texts.size() << " texts";
+}
+
+TEST(DecimalTotal, LargeTotalsOutgrowTheExactPartWithoutLosingDigits) {
+  DecimalTotal total;
+  // 10^19 - 1, a million times: far beyond 64 bits; then 18 places more
+  // than 128 bits hold.
+  for (int i = 0; i < 1000000; ++i) total.Add("9999999999999999999");
+  total.Add(".000000000000000001");
+  EXPECT_EQ(total.Text(), " 9999999999999999999000000.000000000000000001");
+}
+
 }  // namespace

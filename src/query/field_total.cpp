@@ -6,11 +6,13 @@
 #include "tables/conversions.h"
 #include "tables/field_scan.h"
 
-double FieldTotal(const CurrentTable& table, int field) {
+namespace {
+
+DecimalTotal Accumulate(const CurrentTable& table, int field) {
   const FieldInfo& info = table.fields[static_cast<size_t>(field)];
-  if (info.type == 'L') return 0;
-  const bool date = info.type == 'D' && info.length == 8;
   DecimalTotal total;
+  if (info.type == 'L') return total;
+  const bool date = info.type == 'D' && info.length == 8;
   ScanField(table, field, 1, [&](std::string_view bytes) {
     if (date)
       total.Add(ConvertDate(bytes, DateMode::kStoredToDisplay));
@@ -18,5 +20,11 @@ double FieldTotal(const CurrentTable& table, int field) {
       total.Add(bytes);
     return true;
   });
-  return total.Value();
+  return total;
 }
+
+}  // namespace
+
+double FieldTotal(const CurrentTable& table, int field) { return Accumulate(table, field).Value(); }
+
+std::string FieldTotalText(const CurrentTable& table, int field) { return Accumulate(table, field).Text(); }

@@ -2,6 +2,8 @@
 // from its file.
 #pragma once
 
+#include <string>
+
 #include "tables/current_table.h"
 
 // The total of field `field` over records 1 to recordCount, deleted ones
@@ -10,3 +12,8 @@
 // logical 0). Records the file does not hold count as blank. The record
 // buffer is not touched.
 double FieldTotal(const CurrentTable& table, int field);
+
+// The same total, exact: every digit of every value counts, written the
+// program's way (a blank or "-", no zero before the point below 1, no
+// trailing zeros, no point for whole numbers).
+std::string FieldTotalText(const CurrentTable& table, int field);

@@ -9,7 +9,7 @@
 #include "base/text_utils.h"
 
 void SumField(Program& p, int field) {
-  PrintLineValue(p.term, "Total = " + NumberForStorage(FieldTotal(p.table, field)));
+  PrintLineValue(p.term, "Total = " + FieldTotalText(p.table, field));
   PrintLine(p.term, " ");
 }
 
