@@ -6,6 +6,7 @@
 #include "base/file_utils.h"
 #include "terminal/line_editor.h"
 #include "terminal/output.h"
+#include "base/text_utils.h"
 
 namespace {
 
@@ -33,7 +34,16 @@ DirectoryState ReadDirectoryTable(Program& p, size_t limit, std::vector<Director
   return DirectoryState::kRead;
 }
 
-int AskPassword(Program& p, const std::vector<std::string>& passwords) {
+int AskPassword(Program& p, const std::string& tableName, const std::vector<std::string>& passwords) {
+  const std::string table = UpperCase(tableName);
+  int& wrong = p.passwordTries.wrong[table];
+  if (wrong >= kPasswordTries) {
+    p.out.textColour = 4;
+    PrintLine(p.term, " ");
+    PrintLineValue(p.term, "Too many wrong passwords: " + table + " asks no more in this call");
+    p.out.textColour = p.out.defaultColour;
+    return 0;
+  }
   p.out.textColour = 14;
   PrintLine(p.term, " ");
   PrintText(p.term, "Password: ");
@@ -48,12 +58,15 @@ int AskPassword(Program& p, const std::vector<std::string>& passwords) {
   } else {
     p.out.textColour = 4;
     PrintLine(p.term, "Access denied");
+    ++wrong;
+    p.log.Write('+', "Wrong password for " + table + " by " + p.caller.firstName + p.caller.lastName +
+                         " (" + std::to_string(wrong) + " of" + NumberText(kPasswordTries) + ")");
   }
   p.out.textColour = p.out.defaultColour;
   return granted;
 }
 
-int CheckAccess(Program& p, const AccessTerms& terms, bool blankLineBeforeLevel) {
+int CheckAccess(Program& p, const std::string& tableName, const AccessTerms& terms, bool blankLineBeforeLevel) {
   if (p.caller.accessLevel < terms.levelNumber) {
     p.out.textColour = 4;
     if (blankLineBeforeLevel) PrintLine(p.term, " ");
@@ -61,6 +74,6 @@ int CheckAccess(Program& p, const AccessTerms& terms, bool blankLineBeforeLevel)
     p.out.textColour = p.out.defaultColour;
     return 1;
   }
-  if (!terms.passwords.empty() && AskPassword(p, terms.passwords) == 0) return 2;
+  if (!terms.passwords.empty() && AskPassword(p, tableName, terms.passwords) == 0) return 2;
   return 0;
 }

@@ -117,7 +117,8 @@ void ShowDirectory(Program& p, const std::string& pattern) {
   p.out.textColour = 7;
   PrintLine(p.term, "  # Filename      Records  Updated   Subject");
   std::vector<DirectoryRecord> directory;
-  const DirectoryState state = ReadDirectoryTable(p, kMostListed, directory);
+  // Every directory record counts, however many: each one guards its table.
+  const DirectoryState state = ReadDirectoryTable(p, SIZE_MAX, directory);
 
   const int pageRows = std::max(1, p.config.screenLines - 10);
   for (size_t i = 0; i < names.size(); ++i) {
@@ -142,7 +143,7 @@ void ShowDirectory(Program& p, const std::string& pattern) {
       PrintLine(p.term, "File is unavailable");
       return;
     }
-    const int refused = CheckAccess(p, TermsFor(directory, name), false);
+    const int refused = CheckAccess(p, name, TermsFor(directory, name), false);
     if (refused == 1) return;
     if (refused == 2) continue;
 

@@ -23,7 +23,7 @@ void UseTable(Program& p) {
   // Without a directory table nothing is on offer; one that cannot be read
   // cannot vouch for any table. Either way its message has been shown.
   if (ReadDirectoryTable(p, SIZE_MAX, directory) != DirectoryState::kRead) return;
-  if (CheckAccess(p, TermsFor(directory, name), true) != 0) return;
+  if (CheckAccess(p, name, TermsFor(directory, name), true) != 0) return;
   if (OpenTableShowing(p, name, true) != 0) CloseTable(p.table);
 }
 

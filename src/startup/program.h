@@ -31,6 +31,7 @@ struct Program {
   OutputState out;
   EditorState editor;
   SearchState search;
+  PasswordTries passwordTries;
   MenuState menu;
   CurrentTable table;
   CommandPass pass;

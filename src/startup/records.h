@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ struct SearchState {
   int16_t findType = 1;   // comparison type 1..7
   int16_t lastStatus = 0; // 1: the last search found a record
   std::vector<std::string> lastShownValues;  // field values of the last record shown, offered again by ADD
+};
+
+// Wrong answers to table passwords in this call, per table name in
+// capitals. A table answered wrongly three times asks no more.
+struct PasswordTries {
+  std::map<std::string, int> wrong;
 };
 
 // Menu state.

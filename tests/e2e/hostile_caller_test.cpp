@@ -229,9 +229,9 @@ TEST(HostileCaller, NewTableNamesNeverLeaveTheDirectoryOrHoldPatterns) {
   std::printf("figure: hostile new table names: %d, none made outside the directory or with a pattern\n", asked);
 }
 
+// A call has three tries per table, so the wrong answers are spread over
+// calls of three tries each; the fourth question of a call is never asked.
 TEST(HostileCaller, OnlyTheRightPasswordOfAnyLengthOpensTheTable) {
-  Board b;
-  ASSERT_TRUE(b.ToPrompt());
   std::vector<std::string> tries;
   for (size_t length = 0; length <= 40; ++length) tries.push_back(std::string(length, 'X'));
   for (size_t length = 1; length < 11; ++length) tries.push_back(std::string("OPEN SESAME").substr(0, length));
@@ -240,20 +240,38 @@ TEST(HostileCaller, OnlyTheRightPasswordOfAnyLengthOpensTheTable) {
   tries.push_back(std::string(300, 'O'));
   tries.push_back("OPEN\tSESAME");
   int denied = 0;
-  for (const std::string& password : tries) {
-    SCOPED_TRACE(std::to_string(password.size()) + " characters: " + password.substr(0, 20));
+  for (size_t first = 0; first < tries.size(); first += 3) {
+    Board b;
+    ASSERT_TRUE(b.ToPrompt());
+    for (size_t i = first; i < std::min(first + 3, tries.size()); ++i) {
+      const std::string& password = tries[i];
+      SCOPED_TRACE(std::to_string(password.size()) + " characters: " + password.substr(0, 20));
+      const size_t mark = b.s.CallerBytes().size();
+      b.s.TypeCaller("USE SECRET\r");
+      ASSERT_TRUE(b.s.WaitForCallerOutput("Password:", mark));
+      const std::string answer = b.Command(password);
+      EXPECT_NE(answer.find("Access denied"), std::string::npos) << answer;
+      EXPECT_FALSE(b.s.FileExists("SECRET.BSY"));
+      ++denied;
+    }
+    if (first == 0) {
+      // The right password no longer helps in this call.
+      const std::string answer = b.Command("USE SECRET");
+      EXPECT_EQ(answer.find("Password:"), std::string::npos) << answer;
+      EXPECT_NE(answer.find("Too many wrong passwords: SECRET.DBF asks no more in this call"), std::string::npos);
+      EXPECT_FALSE(b.s.FileExists("SECRET.BSY"));
+    }
+    b.HangUpAndCheck();
+  }
+  Board b;
+  ASSERT_TRUE(b.ToPrompt());
+  for (const char* answer : {"wrong", "open sesame"}) {
     const size_t mark = b.s.CallerBytes().size();
     b.s.TypeCaller("USE SECRET\r");
     ASSERT_TRUE(b.s.WaitForCallerOutput("Password:", mark));
-    const std::string answer = b.Command(password);
-    EXPECT_NE(answer.find("Access denied"), std::string::npos) << answer;
-    EXPECT_FALSE(b.s.FileExists("SECRET.BSY"));
-    ++denied;
+    b.Command(answer);
   }
-  const size_t mark = b.s.CallerBytes().size();
-  b.s.TypeCaller("USE SECRET\r");
-  ASSERT_TRUE(b.s.WaitForCallerOutput("Password:", mark));
-  EXPECT_NE(b.Command("open sesame").find("Access granted"), std::string::npos);
+  EXPECT_NE(Session::StripEscapes(b.s.CallerBytes()).find("Access granted"), std::string::npos);
   EXPECT_TRUE(b.s.FileExists("SECRET.BSY"));
   b.HangUpAndCheck();
   std::printf("figure: passwords: %d wrong ones of length 0 to 300 denied, the right one granted\n", denied);
