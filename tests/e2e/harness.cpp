@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,7 +133,8 @@ std::string Ctrl(char letter) {
 
 // ---------------------------------------------------------------- Screen
 
-Screen::Screen(int rows, int columns, bool utf8) : rows_(rows), columns_(columns), utf8_(utf8) {
+Screen::Screen(int rows, int columns, bool utf8)
+    : rows_(rows), columns_(columns), utf8_(utf8), formFeedClears_(!utf8) {
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
@@ -141,12 +144,17 @@ Screen::Screen(int rows, int columns, bool utf8) : rows_(rows), columns_(columns
 
 Screen::~Screen() { vterm_free(vt_); }
 
+void Screen::SetKind(bool utf8, bool formFeedClears) {
+  utf8_ = utf8;
+  formFeedClears_ = formFeedClears;
+}
+
 void Screen::Feed(std::string_view bytes) {
   // CP437 high characters become their glyphs (the console is UTF-8 already).
   std::string text = pending_;
   pending_.clear();
   for (unsigned char c : bytes) {
-    if (!utf8_ && c == 12) {
+    if (formFeedClears_ && c == 12) {
       text += "\x1b[2J\x1b[H";  // BBS terminals clear on a form feed; libvterm only moves down
     } else if (!utf8_ && c >= 128) {
       text += kCp437High[c - 128];
@@ -327,6 +335,7 @@ Session::~Session() {
   if (callerSlaveFd_ >= 0) close(callerSlaveFd_);
   if (callerSocketChildFd_ >= 0) close(callerSocketChildFd_);
   if (callerFd_ >= 0) close(callerFd_);
+  if (listenFd_ >= 0) close(listenFd_);
   if (std::getenv("ZEVODEZ_E2E_KEEP") == nullptr) {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -395,6 +404,28 @@ int Session::CallerSocket() {
   callerUsed_ = true;
   telnetCaller_ = true;
   return kCallerSocketFd;
+}
+
+int Session::ListenForCaller() {
+  if (callerUsed_) throw std::logic_error("the caller's line is already open");
+  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listenFd_ < 0) throw std::system_error(errno, std::generic_category(), "socket (listener)");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;  // any free port
+  socklen_t length = sizeof address;
+  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listenFd_, 1) != 0 ||
+      getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::system_error(errno, std::generic_category(), "listen (caller)");
+  }
+  callerUsed_ = true;
+  return ntohs(address.sin_port);
+}
+
+void Session::SetCallerTerminal(CallerTerminal kind) {
+  caller_.SetKind(kind == CallerTerminal::kXterm, kind == CallerTerminal::kBbs);
 }
 
 void Session::Start(const std::vector<std::string>& args) {
@@ -584,7 +615,11 @@ bool Drain(int fd, std::string& log, Screen& screen, size_t& count, int* telnetS
 }  // namespace
 
 void Session::Pump(Millis wait) {
-  pollfd fds[2];
+  if (listenFd_ >= 0 && callerFd_ < 0) {
+    const int connected = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (connected >= 0) callerFd_ = connected;
+  }
+  pollfd fds[3];
   int count = 0;
   int consoleIndex = -1;
   int callerIndex = -1;
@@ -595,6 +630,8 @@ void Session::Pump(Millis wait) {
   if (callerFd_ >= 0) {
     callerIndex = count;
     fds[count++] = pollfd{callerFd_, POLLIN, 0};
+  } else if (listenFd_ >= 0) {
+    fds[count++] = pollfd{listenFd_, POLLIN, 0};  // the door connecting back
   }
   if (count == 0) return;
   int ready;

@@ -89,6 +89,11 @@ class Screen {
 
   void Feed(std::string_view bytes);
 
+  // How the terminal reads its bytes: UTF-8 or CP437, and whether a form
+  // feed clears the screen (BBS terminals) or only moves down a line
+  // (xterm-like terminals).
+  void SetKind(bool utf8, bool formFeedClears);
+
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
   // The text of a row (1-based), trailing blanks removed, as UTF-8.
@@ -122,6 +127,7 @@ class Screen {
   int rows_;
   int columns_;
   bool utf8_;
+  bool formFeedClears_;
   bool cursorVisible_ = true;
   VTerm* vt_;
   VTermScreen* screen_;
@@ -167,6 +173,19 @@ class Session {
   // taken out.
   static constexpr int kCallerSocketFd = 5;
   int CallerSocket();
+
+  // Board software that keeps the telnet side itself and has the door
+  // connect back (ENiGMA's `io: socket`): a TCP listener on the loopback
+  // address; returns its port, for the door's command line. The first
+  // connection to it becomes the caller's line, raw bytes both ways.
+  // Call before Start.
+  int ListenForCaller();
+  bool CallerConnected() const { return listenFd_ >= 0 && callerFd_ >= 0; }
+
+  // The caller's terminal: a BBS terminal (CP437, a form feed clears; the
+  // default) or an xterm-like one (UTF-8, a form feed is a line feed).
+  enum class CallerTerminal { kBbs, kXterm };
+  void SetCallerTerminal(CallerTerminal kind);
 
   // Starts the binary with these arguments; its console is an 80 x 25 pty.
   void Start(const std::vector<std::string>& args);
@@ -248,6 +267,7 @@ class Session {
   std::string callerPath_;
   bool callerUsed_ = false;
   int callerSocketChildFd_ = -1;  // the program's end of the caller's socket
+  int listenFd_ = -1;             // the connect-back listener
   bool telnetCaller_ = false;
   int telnetState_ = 0;           // where the caller's screen is in a telnet command
   int programTtyFd_ = -1;         // master of the program's own terminal
