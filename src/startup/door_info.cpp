@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -15,6 +16,19 @@ constexpr size_t kLinesRead = 12;
 constexpr char kEndOfFile = 26;  // Ctrl-Z ends a DOS text file
 
 }  // namespace
+
+std::string CompleteSpeedLine(const std::string& line) {
+  const std::string text = Trim(line);
+  if (text.find_first_of("0123456789") == std::string::npos) return line;
+  if (text.find(',') == std::string::npos)
+    return std::to_string(RoundToInt32(NumericValue(text))) + " BAUD,N,8,1";
+  // Items left out at the end take the same defaults.
+  const char* const defaults[] = {",N", ",8", ",1"};
+  std::string completed = TrimRight(line);
+  const size_t commas = static_cast<size_t>(std::count(completed.begin(), completed.end(), ','));
+  for (size_t i = commas; i < 3; ++i) completed += defaults[i];
+  return completed;
+}
 
 std::vector<std::string> FirstLines(std::string_view text, size_t wanted) {
   std::vector<std::string> lines;
@@ -57,7 +71,7 @@ bool ParseDoorInfo(std::string_view text, DoorInfo& info) {
   std::vector<std::string> lines = FirstLines(text, kLinesRead);
   if (lines.size() < kLinesRead) return false;
   info.portName = lines[3];
-  info.speedLine = lines[4];
+  info.speedLine = CompleteSpeedLine(lines[4]);
   info.firstName = lines[6];
   info.lastName = lines[7];
   info.colourOn = NumericValue(lines[9]) != 0;

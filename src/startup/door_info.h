@@ -10,7 +10,7 @@
 
 struct DoorInfo {
   std::string portName;        // line 4: "COM1", or a device path
-  std::string speedLine;       // line 5: "2400 BAUD,N,8,1"
+  std::string speedLine;       // line 5, completed: "2400 BAUD,N,8,1"
   std::string firstName;       // line 7
   std::string lastName;        // line 8
   bool colourOn = false;       // line 10: its number is not 0
@@ -25,6 +25,12 @@ std::vector<std::string> FirstLines(std::string_view text, size_t wanted);
 // The text of a door file (found whatever the letter case of its name).
 // A file that cannot be read is a run-time error.
 std::string ReadWholeFile(const std::string& path);
+
+// Line 5 as the speed limit, the speed lock and the line's settings read
+// it. Today's boards write the speed alone ("57600", "57600 BAUD"): it
+// becomes "57600 BAUD,N,8,1". Parity, data and stop bits left out at the
+// end are N, 8 and 1. A line without a number stays as it is.
+std::string CompleteSpeedLine(const std::string& line);
 
 // Reads the first 12 lines of the file's text. False when it has fewer.
 bool ParseDoorInfo(std::string_view text, DoorInfo& info);

@@ -87,3 +87,29 @@ TEST(DoorInfo, ShortFileIsReadPastItsEnd) {
   unlink(path.c_str());
   rmdir(dir);
 }
+
+TEST(DoorInfo, SpeedLineAsTodaysBoardsWriteIt) {
+  const struct {
+    const char* line;
+    const char* read;
+  } cases[] = {
+      {"57600", "57600 BAUD,N,8,1"},            // ENiGMA 1/2: the speed alone
+      {"57600 BAUD", "57600 BAUD,N,8,1"},
+      {" 38400  ", "38400 BAUD,N,8,1"},
+      {"2400 BAUD,N,8,1", "2400 BAUD,N,8,1"},   // the old form stays as written
+      {"9600 BAUD,E,7,2 ", "9600 BAUD,E,7,2"},
+      {"19200,E", "19200,E,8,1"},                // items left out at the end
+      {"19200,E,7", "19200,E,7,1"},
+      {"", ""},                                  // nothing to complete
+      {"LOCAL", "LOCAL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CompleteSpeedLine(c.line), c.read);
+    std::string text = DoorFile("\r\n");
+    text.replace(text.find("2400 BAUD,N,8,1"), 15, c.line);
+    DoorInfo info;
+    ASSERT_TRUE(ParseDoorInfo(text, info));
+    EXPECT_EQ(info.speedLine, c.read);
+  }
+}
