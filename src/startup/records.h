@@ -51,7 +51,7 @@ struct OutputState {
   int16_t defaultColour = 7;
   // Sequences for colours 1, 2, 3, 4, 5, 7, 14 and inverse; empty without colour.
   std::array<std::string, 8> colourSequences{};
-  std::string clearSequence;  // ESC [2J for the template's [CLS] token; empty without colour
+  std::string clearSequence;  // ESC [2J ESC [H for the template's [CLS] token; empty without colour
   bool localDisplay = true;
 };
 

@@ -5,7 +5,7 @@
 const std::array<const char*, 8> kColourSequenceTable = {
     "\x1b[1;34m", "\x1b[0;32m", "\x1b[1;36m", "\x1b[1;31m",
     "\x1b[0;35m", "\x1b[0;37m", "\x1b[1;33m", "\x1b[0;37m\x1b[30;47m"};
-const char* const kClearSequence = "\x1b[2J";
+const char* const kClearSequence = "\x1b[2J\x1b[H";
 
 void FillColourSequences(OutputState& out, bool colourOn) {
   for (size_t i = 0; i < out.colourSequences.size(); ++i)
@@ -97,7 +97,20 @@ void PrintLongNumber(Terminal& term, int32_t value, int width) {
   PrintTextValue(term, FormatNumber(value, width));
 }
 
-void ClearScreen(Terminal& term) { PrintText(term, "\x0c"); }
+void ClearScreen(Terminal& term) {
+  std::string formFeed = "\x0c";
+  // A caller without colour keeps the form feed, which BBS terminals take as
+  // a clear. An ANSI caller gets the clear and the cursor home, which every
+  // terminal acts on (xterm-like ones take a form feed as a line feed).
+  if (!term.caller.colourOn || term.Local()) {
+    PrintText(term, formFeed);
+    return;
+  }
+  WriteLocal(term, formFeed, false, false);
+  std::string clear = kClearSequence;
+  CleanRemoteText(term, clear);
+  term.line->Send(clear);
+}
 
 void SetColours(Terminal& term, int16_t textColour, int16_t inverseColour) {
   term.out.textColour = textColour;

@@ -34,7 +34,8 @@ void PrintNumber(Terminal& term, int16_t value, int width);
 void PrintNumberLine(Terminal& term, int16_t value, int width);
 void PrintLongNumber(Terminal& term, int32_t value, int width);
 
-// Character 12: clears the local screen and sends a form feed.
+// Character 12 clears the local screen. The caller gets ESC [2J ESC [H
+// (clear, cursor home) with colour, a form feed (12) without.
 void ClearScreen(Terminal& term);
 
 std::string& CleanRemoteText(Terminal& term, std::string& text);

@@ -30,7 +30,7 @@ TEST(ColourSequences, FilledOnlyForACallerWithColour) {
   EXPECT_EQ(out.colourSequences[5], "\x1b[0;37m");
   EXPECT_EQ(out.colourSequences[6], "\x1b[1;33m");
   EXPECT_EQ(out.colourSequences[7], "\x1b[0;37m\x1b[30;47m");
-  EXPECT_EQ(out.clearSequence, "\x1b[2J");
+  EXPECT_EQ(out.clearSequence, "\x1b[2J\x1b[H");
   FillColourSequences(out, false);
   for (const std::string& s : out.colourSequences) EXPECT_EQ(s, "");
   EXPECT_EQ(out.clearSequence, "");
