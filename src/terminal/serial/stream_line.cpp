@@ -45,6 +45,10 @@ int StreamLine::Open(const std::string& text) {
   Close();
   LineSettings s;
   if (int error = ParseStreamSettings(text, s); error != 0) return lastError_ = error;
+  // No flow control on a stream: the board software and the network pace
+  // the bytes, and the caller's Ctrl-S and Ctrl-Q are keys (the light bar
+  // takes Ctrl-S), not requests to pause and resume.
+  s.flow = FlowMode::kNone;
   try {
     ring_ = std::make_unique<ReceiveRing>(s.bufferSize, s.flow);
   } catch (const std::bad_alloc&) {

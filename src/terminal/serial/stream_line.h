@@ -1,7 +1,9 @@
 // The caller's line on a byte stream that the board software hands over
 // (standard input and output, or a connected socket) rather than on a
-// serial port: the same six operations, the same receive ring with its
-// XON/XOFF rule, the same send time-out and resume position. What the
+// serial port: the same six operations, the same receive ring, the same
+// send time-out and resume position. A stream has no flow control: the
+// flow option of the settings text is read but not used, so Ctrl-S and
+// Ctrl-Q reach the program as keys. What the
 // kernel holds for the line stands in for the receive interrupt, as on a
 // terminal device. Each kind of stream says how it is taken over and given
 // back, and how bytes are coded on it.

@@ -235,18 +235,31 @@ TEST(SocketLine, NotASocketIsNoLine) {
   EXPECT_EQ(SocketLine(-1).Open("SOCKET:0,N,8,1"), LineError::kBadSettings);
 }
 
-TEST(SocketLine, CallerXoffHoldsTheTextUntilXon) {
-  SocketPair pair;
-  SocketLine line(pair.door, /*sendTimeOutTicks=*/9);  // half a second
-  ASSERT_EQ(line.Open(SocketPortName(pair.door) + kSettings), 0);
-  Receive(pair.caller, 12);
-  Write(pair.caller, "\x13");
-  EXPECT_EQ(line.Send("held"), LineError::kSendTimeOut);
-  EXPECT_EQ(Receive(pair.caller, 1, 100), "");
-  Write(pair.caller, "\x11");
-  EXPECT_EQ(line.Send("held"), 0);
-  EXPECT_EQ(Receive(pair.caller, 4), "held");
-  EXPECT_EQ(line.Waiting(), 0);  // the flow characters are not typed keys
+TEST(StreamLines, CtrlSAndCtrlQAreKeysNotFlowControl) {
+  // Even with XON in the settings text: nothing is held, nothing is sent
+  // when the receive buffer fills, and both characters are typed keys.
+  {
+    SocketPair pair;
+    SocketLine line(pair.door, /*sendTimeOutTicks=*/9);
+    ASSERT_EQ(line.Open(SocketPortName(pair.door) + ":0,N,8,1,RB128,XON"), 0);
+    Receive(pair.caller, 12);
+    Write(pair.caller, "\x13");
+    EXPECT_EQ(line.Send("sent"), 0);
+    EXPECT_EQ(Receive(pair.caller, 4), "sent");
+    Write(pair.caller, std::string(126, 'x') + "\x11");
+    EXPECT_EQ(Typed(line, 128), "\x13" + std::string(126, 'x') + "\x11");
+    EXPECT_EQ(Receive(pair.caller, 1, 100), "");  // no XOFF, no XON
+  }
+  {
+    Pty pty;
+    StdioLine line(pty.slave, pty.slave);
+    ASSERT_EQ(line.Open("STDIO" + kSettings), 0);
+    Write(pty.master, "\x13");
+    EXPECT_EQ(line.Send("sent"), 0);
+    EXPECT_EQ(Receive(pty.master, 4), "sent");
+    Write(pty.master, "\x11");
+    EXPECT_EQ(Typed(line, 2), "\x13\x11");
+  }
 }
 
 TEST(Utf8Line, TranslatesBothWays) {
