@@ -44,6 +44,7 @@ struct Program {
   void SetLine(std::unique_ptr<LineDriver> driver) {
     line = std::move(driver);
     term.line = line.get();
+    term.callerKeys.Reset();
   }
 };
 

@@ -60,11 +60,16 @@ size_t Utf8Length(unsigned char lead) {
 
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Parameter bytes a key sequence may carry before its final byte; a longer
+// run is no key.
+constexpr size_t kMostParameters = 16;
+
 }  // namespace
 
 bool KeyDecoder::Incomplete() const {
   if (pending_.empty()) return false;
   if (pending_[0] == 27) return true;
+  if (source_ == Source::kCallerLine) return false;
   size_t length = Utf8Length(static_cast<unsigned char>(pending_[0]));
   if (length == 0 || pending_.size() >= length) return false;
   for (size_t i = 1; i < pending_.size(); ++i) {
@@ -76,6 +81,10 @@ bool KeyDecoder::Incomplete() const {
 std::string KeyDecoder::Next(bool escapeTimedOut) {
   if (pending_.empty()) return {};
   unsigned char first = static_cast<unsigned char>(pending_[0]);
+  if (source_ == Source::kCallerLine && first != 27) {
+    pending_.erase(0, 1);
+    return std::string(1, static_cast<char>(first));
+  }
   if (size_t length = Utf8Length(first); length > 0) {
     size_t whole = 1;
     while (whole < length && whole < pending_.size() && Continuation(pending_[whole])) ++whole;
@@ -119,6 +128,12 @@ std::string KeyDecoder::Next(bool escapeTimedOut) {
   while (i < pending_.size()) {
     unsigned char c = static_cast<unsigned char>(pending_[i]);
     if (c >= 0x40 && c <= 0x7E) break;
+    if (c < 0x20 || c > 0x7E || i - 2 >= kMostParameters) {
+      // No key sequence after all: what came so far is dropped, and the byte
+      // that broke it (an Enter, another ESC) is read afresh.
+      pending_.erase(0, i);
+      return Next(escapeTimedOut);
+    }
     ++i;
   }
   if (i >= pending_.size()) {

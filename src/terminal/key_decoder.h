@@ -9,11 +9,20 @@
 
 class KeyDecoder {
  public:
+  // Where the bytes come from: the SysOp's keyboard (a Linux terminal that
+  // speaks UTF-8, Backspace as 127) or the caller's line, whose bytes are
+  // the program's code page 437 characters already and pass as they are,
+  // only the key sequences of the caller's terminal being decoded.
+  enum class Source { kKeyboard, kCallerLine };
+  explicit KeyDecoder(Source source = Source::kKeyboard) : source_(source) {}
+
   // Adds bytes read from the keyboard.
   void Feed(const std::string& bytes) { pending_ += bytes; }
 
   // The next whole key, or empty when none is complete yet. `escapeTimedOut`
   // says that no further byte came after a lone ESC, which is then the key 27.
+  // A sequence the program does not know is dropped whole; one broken by a
+  // control character is dropped and the character read afresh.
   std::string Next(bool escapeTimedOut);
 
   // True while the bytes held could still grow into an escape sequence or
@@ -23,5 +32,6 @@ class KeyDecoder {
   bool Empty() const { return pending_.empty(); }
 
  private:
+  Source source_;
   std::string pending_;
 };

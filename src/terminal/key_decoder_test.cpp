@@ -85,6 +85,36 @@ TEST(KeyDecoder, Utf8LettersBecomeTheirCp437Characters) {
   }
 }
 
+TEST(KeyDecoder, CallerLineBytesPassAndItsSequencesAreKeys) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {Pc(72), Pc(80), Pc(77), Pc(75)}},
+      {"\x1bOA\x1bOB\x1bOC\x1bOD", {Pc(72), Pc(80), Pc(77), Pc(75)}},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[3~", {Pc(71), Pc(79), Pc(71), Pc(79), Pc(83)}},
+      {"\x1bOP\x1b[11~\x1b[21~", {Pc(59), Pc(59), Pc(68)}},
+      {"\x82\xc3\xa9\x7f", {"\x82", "\xc3", "\xa9", "\x7f"}},  // code page 437 as it is
+      {"\x1b[99~a\x1b[?1;2cb", {"a", "b"}},                        // unknown: dropped whole
+      {"\x1b[1\r", {"\r"}},                                         // broken by Enter
+      {"\x1b[" + std::string(20, '1') + "~x", {"1", "1", "1", "1", "~", "x"}},   // too long to be a key
+      {"\x1bx", {"\x1b", "x"}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(KeyDecoder::Source::kCallerLine);
+    d.Feed(c.bytes);
+    std::vector<std::string> keys;
+    for (int guard = 0; guard < 100; ++guard) {
+      std::string k = d.Next(false);
+      if (k.empty() && d.Incomplete()) k = d.Next(true);
+      if (k.empty() && d.Empty()) break;
+      if (!k.empty()) keys.push_back(k);
+    }
+    EXPECT_EQ(keys, c.keys) << "bytes: " << c.bytes.substr(1);
+  }
+}
+
 TEST(KeyDecoder, WaitsForTheRestOfAUtf8Character) {
   KeyDecoder d;
   d.Feed("\xe2\x96");

@@ -75,12 +75,12 @@ std::string InputLine(Terminal& term, int maxLengthArg, int mode) {
       return EndLine(term, "EXIT", mode, maxLength, eraseCount);
     }
 
-    // A key from the local keyboard is taken first; the caller's byte waits
+    // A key from the local keyboard is taken first; the caller's key waits
     // on the line for the next turn, so neither side's key is ever dropped.
-    if (key.empty() && !term.Local() && term.line->Waiting() > 0) {
-      int c = term.line->Read();
-      if (c >= 0) key = std::string(1, static_cast<char>(c));
-    }
+    // The caller's arrows, Home, End, Delete and F-keys come as the same PC
+    // keys as the SysOp's, but only the SysOp's keys above work the
+    // SysOp's functions.
+    if (key.empty() && !term.Local()) key = term.callerKeys.Next(*term.line);
 
     if (key.size() == 2 && key[0] == '\0') {
       if (static_cast<unsigned char>(key[1]) == kScanRight) key = std::string(1, kCtrlD);

@@ -204,6 +204,63 @@ TEST_F(LineEditor, KeysFromBothSidesAtOnceAreAllTaken) {
   close(callerSide);
 }
 
+// The caller's terminal sends its arrows, Home, End, Delete and F-keys as
+// sequences: each is one key, the same as the SysOp's, never text, and the
+// caller's F-keys never work the SysOp's functions.
+TEST_F(LineEditor, CallerKeySequencesAreKeysNotText) {
+  int callerSide = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(callerSide, 0);
+  ASSERT_EQ(grantpt(callerSide), 0);
+  ASSERT_EQ(unlockpt(callerSide), 0);
+  TtyLine line;
+  ASSERT_EQ(line.Open(std::string(ptsname(callerSide)) + ":38400,N,8,1"), 0);
+  caller_.localMode = false;
+  caller_.endMinute = 100000;
+  term_.line = &line;
+  editor_.fieldTemplate = "ABC";
+
+  struct Case {
+    std::string bytes;
+    int mode;
+    int maxLength;
+    std::string result;
+  } cases[] = {
+      {"ab\x1b[Ac\x1b[B\x1bOA\x1bOB\r", kModeUpper, 75, "ABC"},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[3~\x1b[2~\x1b[5~\x1b[6~x\r", kModeUpper, 75, "X"},
+      {"\x1b[11~\x1bOP\x1b[15~\x1b[17~\x1b[20~\x1b[21~\x1b[24~y\r", kModeUpper, 75, "Y"},
+      {"\x1b[99~\x1b[?1;2c\x1b[12;40Rz\r", kModeUpper, 75, "Z"},   // unknown: dropped whole
+      {"\x1b[1;5C" "w\r", kModeUpper, 75, "W"},
+      {"\x1b[C", kModeKey, 1, "\x04"},
+      {"\x1bOC", kModeKey, 1, "\x04"},
+      {"\x1b[D", kModeKey, 1, "\x13"},
+      {"\x1bOD", kModeKey, 1, "\x13"},
+      {"\x1b[A\x1b[B\x1b[21~\x1b[H" "q", kModeKey, 1, "Q"},
+      {"\x1b[C\x1bOCx\r", kModeField, 5, "ABx  "},
+      {"\x1b[D\x1b[3~\x1b[C\r", kModeField, 5, "A    "},
+      {"\x1b[A" "n\r", kModePage, 9, "N"},
+      {"ab\x1b", kModeUpper, 75, "AB"},        // a lone ESC, after the wait
+      {"\x1b[\r", kModePlain, 75, ""},        // a sequence broken by Enter: Enter
+      {"\x82\xb2\r", kModePlain, 75, "\x82\xb2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(1));
+    ASSERT_EQ(write(callerSide, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+    hooks_.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    EXPECT_EQ(InputLine(term_, c.maxLength, c.mode), c.result);
+    Output();
+  }
+  EXPECT_TRUE(hooks_.keys.empty());
+  // Nothing of a sequence was ever echoed to the caller.
+  char buf[4096];
+  std::string echoed;
+  fcntl(callerSide, F_SETFL, fcntl(callerSide, F_GETFL) | O_NONBLOCK);
+  for (ssize_t n; (n = read(callerSide, buf, sizeof buf)) > 0;) echoed.append(buf, static_cast<size_t>(n));
+  for (const char* text : {"[", "~", "OA", "OC"}) EXPECT_EQ(echoed.find(text), std::string::npos) << text;
+  term_.line = nullptr;
+  line.Close();
+  close(callerSide);
+}
+
 TEST_F(LineEditor, ChatEndsOnEscapeOrF1) {
   editor_.inChat = true;
   EXPECT_EQ(Input("hi\x1b", 77, kModeChat), "EXIT");

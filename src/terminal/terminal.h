@@ -5,6 +5,7 @@
 
 #include "startup/records.h"
 #include "base/clock.h"
+#include "terminal/caller_keys.h"
 #include "terminal/local_console.h"
 #include "terminal/serial/line_driver.h"
 
@@ -29,6 +30,7 @@ struct Terminal {
   LineDriver* line = nullptr;      // the caller's line; null when none is open
   TerminalHooks* hooks = nullptr;  // null in tests that need no SysOp keys
   bool noCarrierCheck = false;
+  CallerKeys callerKeys{};  // the caller's keys as they come off the line
 
   // True when nobody remote is on the line (nothing is sent to it).
   bool Local() const { return caller.localMode || line == nullptr; }

@@ -147,9 +147,11 @@ TEST(ColourCaller, WholeCallThroughTheLightBar) {
   EXPECT_EQ(Count(caller.Text(), "Keys: < >"), 1);
   EXPECT_EQ(Count(s.Console().Text(), "Keys: < >"), 1);
 
-  // A terminal that sends ESC [ C for its right arrow: ESC does nothing,
-  // [ moves back one item and C lights Cmd, which Enter takes to the dot prompt.
+  // The caller's right arrow (ESC [ C) moves one item on, as Ctrl-D does;
+  // C lights Cmd, which Enter takes to the dot prompt.
   s.TypeCaller("\x1b[C");
+  ASSERT_TRUE(WaitForHighlight(s, "Add"));
+  s.TypeCaller("C");
   ASSERT_TRUE(WaitForHighlight(s, "Cmd"));
   s.TypeCaller("\r");
   ASSERT_TRUE(s.WaitForCallerText("(Enter HELP for commands)"));
