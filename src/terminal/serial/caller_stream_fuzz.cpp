@@ -1,13 +1,13 @@
 // libFuzzer target: any bytes from a caller on a socket or a UTF-8
 // terminal. The telnet decoder takes its commands out and answers each
-// negotiation at most once; the UTF-8 decoder gives at most one character
-// for each byte. Neither grows without bound.
+// negotiation at most once; the typed-text decoder gives at most one
+// character for each byte and keeps none back once flushed. Neither grows without bound.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "terminal/serial/telnet.h"
-#include "terminal/serial/utf8_line.h"
+#include "terminal/serial/caller_coding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TelnetDecoder telnet;
@@ -17,9 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (typed.size() > size) abort();
   if (replies.size() > 3 * size) abort();
 
-  Utf8Decoder utf8;
+  TypedTextDecoder typedText;
   std::string decoded;
-  for (size_t i = 0; i < size; ++i) utf8.Feed(data[i], decoded);
-  if (decoded.size() > size) abort();
+  for (size_t i = 0; i < size; ++i) typedText.Feed(data[i], decoded);
+  typedText.Flush(decoded);
+  if (decoded.size() > size || typedText.Holding()) abort();
+  // Bytes that are no UTF-8 are never lost: at least one character for
+  // every byte that is not part of a whole UTF-8 character.
+  if (decoded.empty() && size > 0) abort();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include "terminal/serial/socket_line.h"
 #include "terminal/serial/stdio_line.h"
 #include "terminal/serial/tty_line.h"
-#include "terminal/serial/utf8_line.h"
+#include "terminal/serial/caller_coding.h"
 #include "base/text_utils.h"
 
 const char* const kStdioPortName = "STDIO";
@@ -40,6 +40,5 @@ std::unique_ptr<LineDriver> MakeLineDriver(const std::string& settings, bool utf
       line = std::make_unique<TtyLine>();
       break;
   }
-  if (utf8) line = std::make_unique<Utf8Line>(std::move(line));
-  return line;
+  return std::make_unique<CallerCodingLine>(std::move(line), utf8);
 }

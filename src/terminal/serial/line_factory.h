@@ -24,5 +24,5 @@ LineChoice ChooseLine(const std::string& settings);
 
 // A closed driver for the line that the settings text names; Open it with
 // the same text. With utf8 the caller's terminal gets UTF-8 rather than
-// code page 437.
+// code page 437; what the caller types is read either way (caller_coding.h).
 std::unique_ptr<LineDriver> MakeLineDriver(const std::string& settings, bool utf8 = false);

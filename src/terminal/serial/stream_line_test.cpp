@@ -16,7 +16,7 @@
 #include "terminal/serial/line_factory.h"
 #include "terminal/serial/socket_line.h"
 #include "terminal/serial/stdio_line.h"
-#include "terminal/serial/utf8_line.h"
+#include "terminal/serial/caller_coding.h"
 
 namespace {
 
@@ -262,15 +262,56 @@ TEST(StreamLines, CtrlSAndCtrlQAreKeysNotFlowControl) {
   }
 }
 
-TEST(Utf8Line, TranslatesBothWays) {
+TEST(CallerCodingLine, Utf8CallerTranslatedBothWays) {
   Pty pty;
-  Utf8Line line(std::make_unique<StdioLine>(pty.slave, pty.slave));
+  CallerCodingLine line(std::make_unique<StdioLine>(pty.slave, pty.slave), /*utf8Output=*/true);
   ASSERT_EQ(line.Open("STDIO" + kSettings), 0);
   EXPECT_EQ(line.Send("\xda\xc4\xbf \xb2\xdb\xdf \x1b[0;37mA\r\n"), 0);
   const std::string expected = "┌─┐ ▓█▀ \x1b[0;37mA\r\n";
   EXPECT_EQ(Receive(pty.master, expected.size()), expected);
 
-  // é and ─ are in the code page; € is not; a cut sequence is one "?".
-  Write(pty.master, "\xc3\xa9\xe2\x94\x80\xe2\x82\xac\xc3x\r");
-  EXPECT_EQ(Typed(line, 6), "\x82\xc4??x\r");
+  // é and ─ are in the code page; € is not; a byte that is no UTF-8 is a
+  // code page 437 character, also one that looked like a beginning.
+  Write(pty.master, "\xc3\xa9\xe2\x94\x80\xe2\x82\xac\xc3x\x82\r");
+  EXPECT_EQ(Typed(line, 7), "\x82\xc4?\xc3x\x82\r");
+}
+
+TEST(CallerCodingLine, Cp437DoorReadsUtf8Typing) {
+  Pty pty;
+  CallerCodingLine line(std::make_unique<StdioLine>(pty.slave, pty.slave), /*utf8Output=*/false);
+  ASSERT_EQ(line.Open("STDIO" + kSettings), 0);
+  EXPECT_EQ(line.Send("\xda\xc4\xbf"), 0);
+  EXPECT_EQ(Receive(pty.master, 3), "\xda\xc4\xbf");  // code page 437 as it is
+  Write(pty.master, "Zo\xc3\xab \x82\xe9\r");
+  EXPECT_EQ(Typed(line, 7), "Zo\x89 \x82\xe9\r");
+  // A first byte of a UTF-8 character with nothing behind it is a CP437
+  // character once the moment has passed.
+  Write(pty.master, "\xc9");
+  EXPECT_EQ(Typed(line, 1), "\xc9");
+  Write(pty.master, "\xe2\x94");
+  EXPECT_EQ(Typed(line, 2), "\xe2\x94");
+}
+
+TEST(TypedTextDecoder, WholeUtf8CharactersAndEveryOtherByte) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xc3\xa9", "\x82"},                // é
+      {"\xe2\x96\x93", "\xb2"},            // ▓
+      {"\xf0\x9f\x98\x80", "?"},           // not in the code page
+      {"\x82\x8a", "\x82\x8a"},            // CP437 é è: no UTF-8
+      {"\xc3\xc3\xa9", "\xc3\x82"},        // a beginning cut off, then é
+      {"\xe0\x80\x80", "\xe0\x80\x80"},    // an overlong form is no UTF-8
+      {"\xed\xa0\x80", "\xed\xa0\x80"},    // nor a surrogate
+      {"\xc0\xaf\xff\xfe", "\xc0\xaf\xff\xfe"},
+      {"\xe2\x94", "\xe2\x94"},            // cut off for good: flushed
+  };
+  for (const Case& c : cases) {
+    TypedTextDecoder d;
+    std::string out;
+    for (char b : c.bytes) d.Feed(static_cast<uint8_t>(b), out);
+    d.Flush(out);
+    EXPECT_EQ(out, c.text) << c.bytes.size();
+  }
 }
