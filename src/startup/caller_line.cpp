@@ -2,6 +2,12 @@
 
 #include "terminal/serial/line_factory.h"
 
+std::string LaunchLinePort(const LaunchOptions& launch) {
+  if (launch.standardIo) return kStdioPortName;
+  if (launch.connectPort != 0) return ConnectPortName(launch.connectPort);
+  return {};
+}
+
 void ApplyLaunchOptions(const LaunchOptions& launch, SystemConfig& config) {
   if (!launch.dropFile.empty()) config.doorInfoPath = launch.dropFile;
   if (launch.utf8) config.utf8Caller = *launch.utf8;

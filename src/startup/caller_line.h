@@ -4,6 +4,10 @@
 
 #include "startup/program.h"
 
+// The port name of the line the command line chooses (standard input and
+// output, a connect-back port); empty when the drop file chooses.
+std::string LaunchLinePort(const LaunchOptions& launch);
+
 // The command line's choices over those of REVIVA.DBF.
 void ApplyLaunchOptions(const LaunchOptions& launch, SystemConfig& config);
 

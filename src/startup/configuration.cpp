@@ -69,7 +69,7 @@ int ReadConfiguration(Program& p) {
   }
 
   if (!DoorInfoFileExists(p.config.doorInfoPath)) TurnAway(p);
-  DoorInfo door = ReadDropFile(p.config.doorInfoPath, p.launch.standardIo);
+  DoorInfo door = ReadDropFile(p.config.doorInfoPath, LaunchLinePort(p.launch));
   p.caller.firstName = door.firstName + " ";
   p.caller.lastName = door.lastName;
   p.caller.colourOn = door.colourOn;

@@ -82,7 +82,7 @@ bool ParseDoorSys(std::string_view text, DoorInfo& info) {
   return true;
 }
 
-DoorInfo ReadDropFile(const std::string& path, bool standardIo) {
+DoorInfo ReadDropFile(const std::string& path, const std::string& linePort) {
   DoorInfo info;
   bool read = false;
   switch (DropFileKindFor(path)) {
@@ -97,6 +97,6 @@ DoorInfo ReadDropFile(const std::string& path, bool standardIo) {
       break;
   }
   if (!read) throw RunTimeError{ErrorNumber::kPastEnd};
-  if (standardIo) info.portName = kStdioPortName;
+  if (!linePort.empty()) info.portName = linePort;
   return info;
 }

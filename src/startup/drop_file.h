@@ -28,7 +28,8 @@ bool ParseDoor32(std::string_view text, DoorInfo& info);
 // 20 graphics ("GR" colour). False when it has fewer than 20 lines.
 bool ParseDoorSys(std::string_view text, DoorInfo& info);
 
-// Reads the drop file of the kind its name gives. With `standardIo` the
-// caller is on standard input and output whatever the file names. A file
-// too short for its layout is read past its end: RunTimeError 62.
-DoorInfo ReadDropFile(const std::string& path, bool standardIo);
+// Reads the drop file of the kind its name gives. A `linePort` that is not
+// empty names the caller's line whatever the file names (standard input
+// and output, a connect-back port): the file's port is not used at all. A
+// file too short for its layout is read past its end: RunTimeError 62.
+DoorInfo ReadDropFile(const std::string& path, const std::string& linePort);

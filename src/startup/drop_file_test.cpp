@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/file_utils.h"
+#include "terminal/serial/line_factory.h"
 
 namespace {
 
@@ -120,15 +121,16 @@ TEST(DropFile, ReadFromDiskByKindWithTheStdioSwitch) {
                                "Town", "2", "30", "45"}));
   write("SHORT.SYS", "1\r\n");
 
-  EXPECT_EQ(ReadDropFile(base + "/DOOR32.SYS", false).portName, "SOCKET6");
-  EXPECT_EQ(ReadDropFile(base + "/DOOR32.SYS", true).portName, "STDIO");
-  EXPECT_EQ(ReadDropFile(base + "/door.sys", false).lastName, "Greer");
-  DoorInfo dorinfo = ReadDropFile(base + "/dorinfo1.def", true);
+  EXPECT_EQ(ReadDropFile(base + "/DOOR32.SYS", "").portName, "SOCKET6");
+  EXPECT_EQ(ReadDropFile(base + "/DOOR32.SYS", kStdioPortName).portName, "STDIO");
+  EXPECT_EQ(ReadDropFile(base + "/door.sys", "").lastName, "Greer");
+  EXPECT_EQ(ReadDropFile(base + "/dorinfo1.def", ConnectPortName(2001)).portName, "LOOPBACK2001");
+  DoorInfo dorinfo = ReadDropFile(base + "/dorinfo1.def", kStdioPortName);
   EXPECT_EQ(dorinfo.portName, "STDIO");
   EXPECT_EQ(dorinfo.firstName, "Ann");
   EXPECT_TRUE(dorinfo.colourOn);  // 2 for ANSI, as some software writes
   try {
-    ReadDropFile(base + "/SHORT.SYS", false);
+    ReadDropFile(base + "/SHORT.SYS", "");
     ADD_FAILURE() << "a short file was read";
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number, ErrorNumber::kPastEnd);

@@ -34,6 +34,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args,
       return r;
     } else if (Is(arg, "-s", "--stdio")) {
       r.options.standardIo = true;
+    } else if (Is(arg, "-c", "--connect") || arg.starts_with("--connect=")) {
+      std::string port;
+      if (arg.starts_with("--connect=")) {
+        port = arg.substr(10);
+      } else if (i + 1 < args.size()) {
+        port = args[++i];
+      }
+      const bool digits = !port.empty() && port.size() <= 5 &&
+                          port.find_first_not_of("0123456789") == std::string::npos;
+      const int number = digits ? std::stoi(port) : 0;
+      if (number < 1 || number > 65535)
+        return fail("option '" + arg + "' needs a TCP port number (1 to 65535)");
+      r.options.connectPort = number;
     } else if (arg == "--utf8" || arg == "--utf-8") {
       r.options.utf8 = true;
     } else if (arg == "--cp437") {
@@ -53,6 +66,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args,
       return fail("unknown option '" + arg + "'");
     }
   }
+  if (r.options.standardIo && r.options.connectPort != 0)
+    return fail("options '--stdio' and '--connect' name two different lines");
   return r;
 }
 
@@ -67,6 +82,9 @@ std::string UsageText() {
          "                       DOOR.SYS are known by name, any other name is read\n"
          "                       as DORINFO1.DEF\n"
          "  -s, --stdio          the caller is on standard input and output\n"
+         "  -c, --connect=PORT   connect to the loopback TCP port PORT and take that\n"
+         "                       connection as the caller's line (raw bytes: the\n"
+         "                       board keeps telnet)\n"
          "      --utf8           send the caller UTF-8 rather than code page 437\n"
          "      --cp437          send the caller code page 437 (the default)\n"
          "  -h, --help           display this help and exit\n"

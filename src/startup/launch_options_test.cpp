@@ -16,6 +16,7 @@ TEST(LaunchOptions, OptionsAndTheDosTail) {
     std::string dropFile;
     bool standardIo;
     std::optional<bool> utf8;
+    int connectPort = 0;
   } cases[] = {
       {{}, Action::kRun, "", "", false, std::nullopt},
       {{"/L"}, Action::kRun, "/L", "", false, std::nullopt},
@@ -31,6 +32,15 @@ TEST(LaunchOptions, OptionsAndTheDosTail) {
       {{"--bogus"}, Action::kUsageError, "", "", false, std::nullopt},
       {{"-d"}, Action::kUsageError, "", "", false, std::nullopt},
       {{"--dropfile="}, Action::kUsageError, "", "", false, std::nullopt},
+      {{"--connect", "2001", "-d", "door32.sys"}, Action::kRun, "", "/start/door32.sys", false, std::nullopt, 2001},
+      {{"--connect=65535"}, Action::kRun, "", "", false, std::nullopt, 65535},
+      {{"-c", "1"}, Action::kRun, "", "", false, std::nullopt, 1},
+      {{"--connect"}, Action::kUsageError, "", "", false, std::nullopt},
+      {{"--connect=0"}, Action::kUsageError, "", "", false, std::nullopt},
+      {{"--connect=65536"}, Action::kUsageError, "", "", false, std::nullopt},
+      {{"--connect=127.0.0.1:2001"}, Action::kUsageError, "", "", false, std::nullopt},
+      {{"--connect=-5"}, Action::kUsageError, "", "", false, std::nullopt},
+      {{"--connect=2001", "--stdio"}, Action::kUsageError, "", "", false, std::nullopt},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -46,5 +56,6 @@ TEST(LaunchOptions, OptionsAndTheDosTail) {
     EXPECT_EQ(r.options.dropFile, c.dropFile) << shown;
     EXPECT_EQ(r.options.standardIo, c.standardIo) << shown;
     EXPECT_EQ(r.options.utf8, c.utf8) << shown;
+    EXPECT_EQ(r.options.connectPort, c.connectPort) << shown;
   }
 }

@@ -41,6 +41,7 @@ struct SystemConfig {
 struct LaunchOptions {
   std::string dropFile;       // overrides the door information file of REVIVA.DBF
   bool standardIo = false;    // the caller is on standard input and output
+  int connectPort = 0;        // the caller is on a connection to this loopback TCP port
   std::optional<bool> utf8;   // overrides position 15 of REVIVA.DBF
 };
 
