@@ -108,3 +108,13 @@ std::string PadOrCut(std::string_view text, size_t width) {
   out.resize(width, ' ');
   return out;
 }
+
+std::string ScreenSafe(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == 0) ch = ' ';
+    else if (c < 32 || c == 127) ch = static_cast<char>(254);
+  }
+  return out;
+}

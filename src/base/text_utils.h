@@ -29,3 +29,9 @@ std::string NumberText(int64_t value);
 
 // The text padded with blanks or cut to exactly `width` characters.
 std::string PadOrCut(std::string_view text, size_t width);
+
+// Table data and door-file text on its way to a screen (the caller's or the
+// SysOp's): NUL becomes a blank and every other control character (1..31
+// and 127) the CP437 square 254, so no byte of data can start a terminal
+// sequence, ring, clear or move anything. The one filter for such text.
+std::string ScreenSafe(std::string_view text);

@@ -79,4 +79,19 @@ TEST(TextHelpers, CaseTrimAndPadding) {
   EXPECT_EQ(PadOrCut("AB", 0), "");
 }
 
+TEST(ScreenSafe, NoControlCharacterSurvivesAndTheRestStays) {
+  const std::string all = [] {
+    std::string s;
+    for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+    return s;
+  }();
+  const std::string safe = ScreenSafe(all);
+  ASSERT_EQ(safe.size(), 256u);
+  EXPECT_EQ(safe[0], ' ');  // NUL shows as a blank, as everywhere
+  for (int c = 1; c < 256; ++c) {
+    const bool control = c < 32 || c == 127;
+    EXPECT_EQ(static_cast<unsigned char>(safe[static_cast<size_t>(c)]), control ? 254 : c) << c;
+  }
+}
+
 }  // namespace

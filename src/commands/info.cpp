@@ -23,7 +23,7 @@ void Entry(Program& p, const char* label, int16_t labelColour, const std::string
   p.out.textColour = labelColour;
   PrintText(p.term, label);
   p.out.textColour = valueColour;
-  PrintLineValue(p.term, value);
+  PrintLineValue(p.term, ScreenSafe(value));  // door-file and table texts
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ void CmdQuit(Program& p) {
   PrintLine(p.term, " ");
   p.out.textColour = 2;
   PrintLineValue(p.term, "You have" + NumberText(p.pass.minutesLeft) + " minutes left online today " +
-                             p.caller.firstName + "...");
+                             ScreenSafe(p.caller.firstName) + "...");
   PrintLine(p.term, " ");
   PrintLine(p.term, " ");
   ShowBanner(p);

@@ -26,7 +26,7 @@ void SortTable(Program& p, int field) {
 
   std::string name = table.fields[static_cast<size_t>(field)].name;
   std::replace(name.begin(), name.end(), '\0', ' ');
-  PrintTextValue(p.term, "Sorting on " + TrimRight(name) + " ");
+  PrintTextValue(p.term, "Sorting on " + ScreenSafe(TrimRight(name)) + " ");
 
   DiskSteps disk;
   ProgressBar bar(p.term);

@@ -77,7 +77,7 @@ Entry EnterNewRecord(Program& p) {
       p.out.textColour = 2;
       PrintTextValue(p.term, ShownName(field));
       p.out.textColour = 7;
-      PrintLineValue(p.term, field.value);
+      PrintLineValue(p.term, ScreenSafe(field.value));
     } else {
       const size_t slot = static_cast<size_t>(k);
       std::string answer = EnterField(p, k, [&] {

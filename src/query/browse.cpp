@@ -20,11 +20,11 @@ void CmdBrowse(Program& p) {
     const int numberWidth = static_cast<int>(NumberText(table.recordCount).size());
     const int last = LastListedField(table, first, numberWidth);
     p.out.textColour = 7;
-    PrintLineValue(p.term, BrowseHeading(table, first, last, numberWidth) + " ");
+    PrintLineValue(p.term, ScreenSafe(BrowseHeading(table, first, last, numberWidth)) + " ");
     p.out.textColour = 2;
     const int pageLength = p.config.screenLines - 5;
     for (int rows = 1; p.search.lastStatus > 0; ++rows) {
-      PrintLineValue(p.term, BrowseRow(table, first, last, numberWidth) + " ");
+      PrintLineValue(p.term, ScreenSafe(BrowseRow(table, first, last, numberWidth)) + " ");
       if (pageLength > 0 && rows % pageLength == 0) {
         PrintText(p.term, "More Y/n ");
         if (InputLine(p.term, 9, kModePage) == "N") break;

@@ -29,7 +29,7 @@ void CmdEdit(Program& p) {
   }
   if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount) {
     if (OwnerFieldApplies(p) && OwnedByAnother(p)) {
-      PrintLineValue(p.term, "This record is locked for " + UpperCase(TrimRight(table.fields[1].value)) +
+      PrintLineValue(p.term, "This record is locked for " + ScreenSafe(UpperCase(TrimRight(table.fields[1].value))) +
                                  " only!");
       return;
     }

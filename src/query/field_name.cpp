@@ -5,7 +5,5 @@
 #include "base/text_utils.h"
 
 std::string ShownName(const FieldInfo& field) {
-  std::string name = PadOrCut(field.name, 11);
-  std::replace(name.begin(), name.end(), '\0', ' ');
-  return name;
+  return ScreenSafe(PadOrCut(field.name, 11));
 }

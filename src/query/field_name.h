@@ -1,4 +1,5 @@
-// How a field's name is shown: its 11 stored bytes, the NUL fill as blanks.
+// How a field's name is shown: its 11 stored bytes, the NUL fill as blanks
+// and any other control character made harmless (ScreenSafe).
 #pragma once
 
 #include <string>

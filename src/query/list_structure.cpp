@@ -25,7 +25,7 @@ void CmdListStructure(Program& p) {
   const CurrentTable& table = p.table;
   const std::string facts(kFactsColumn, ' ');
   PrintLine(p.term, " ");
-  std::string title = " FILE STRUCTURE FOR: " + table.fileName;
+  std::string title = " FILE STRUCTURE FOR: " + ScreenSafe(table.fileName);
   PrintText(p.term, title);
   const size_t pad = title.size() < kFactsColumn ? kFactsColumn - title.size() : 0;
   PrintLineValue(p.term, std::string(pad, ' ') + "Total Records: " + NumberText(table.recordCount));

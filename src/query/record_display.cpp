@@ -197,9 +197,9 @@ void ShowStandardLayout(Program& p) {
     p.out.textColour = 3;
     const bool marked = !find.empty() && UpperCase(f.value).find(find) != std::string::npos;
     // Copies go to the output layer, so the buffer keeps its bytes.
-    PrintTextValue(term, f.name + (marked ? ">" : ":"));
+    PrintTextValue(term, ScreenSafe(f.name) + (marked ? ">" : ":"));
     p.out.textColour = 7;
-    PrintTextValue(term, f.value);
+    PrintTextValue(term, ScreenSafe(f.value));
     p.out.textColour = 3;
     PrintLine(term, ":");
     p.out.textColour = 7;
@@ -240,10 +240,12 @@ void ShowThroughTemplate(Program& p, const std::string& templateName) {
   if (!FileExists(templateName)) return;
   const CurrentTable& t = p.table;
   std::vector<std::string> values;
-  for (int k = 0; k <= t.fieldCount; ++k) values.push_back(t.fields[k].value);
+  // The template's own text keeps its colour tokens and sequences; what
+  // comes from the table passes the same filter as the standard layout.
+  for (int k = 0; k <= t.fieldCount; ++k) values.push_back(ScreenSafe(t.fields[k].value));
   const auto& seq = p.out.colourSequences;
   TemplateTokens tokens{seq[0], seq[5], seq[6], seq[1], seq[3], seq[2], seq[4],
-                        p.out.clearSequence, seq[7], t.fileName, t.currentRecord};
+                        p.out.clearSequence, seq[7], ScreenSafe(t.fileName), t.currentRecord};
   const CalendarDate today = Today();
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d", today.month, today.day, today.year % 100);

@@ -107,7 +107,7 @@ void EditFields(Program& p) {
     p.out.textColour = 2;
     PrintTextValue(p.term, ShownName(field) + ":");
     p.out.textColour = 3;
-    PrintTextValue(p.term, field.value);
+    PrintTextValue(p.term, ScreenSafe(field.value));
     p.editor.fieldTemplate = field.value;
     p.out.textColour = 2;
     PrintLine(p.term, ":");
@@ -120,7 +120,7 @@ void EditFields(Program& p) {
     if (NameContains(p, k, "AUTOINC")) {
       p.out.textColour = 7;
       PrintText(p.term, "New line... ");
-      PrintLineValue(p.term, field.value);
+      PrintLineValue(p.term, ScreenSafe(field.value));
       continue;
     }
     std::string answer = EnterField(p, k, [&] {

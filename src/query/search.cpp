@@ -118,7 +118,7 @@ void ListFieldNumbers(Program& p, int pageLength) {
   const CurrentTable& t = p.table;
   for (int k = 1; k <= t.fieldCount; ++k) {
     PrintNumber(p.term, static_cast<int16_t>(k), 3);
-    PrintLineValue(p.term, " " + t.fields[k].name);
+    PrintLineValue(p.term, " " + ScreenSafe(t.fields[k].name));
     if (pageLength > 0 && k % pageLength == 0) {
       PrintText(p.term, "More Y/n ");
       if (InputLine(p.term, 9, kModePage) == "N") return;

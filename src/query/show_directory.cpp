@@ -52,17 +52,17 @@ bool ShowRow(Program& p, size_t position, std::string& name, const std::vector<D
     return false;
   }
   p.out.textColour = 7;
-  PrintTextValue(p.term, PadOrCut(" " + name, 13));
+  PrintTextValue(p.term, ScreenSafe(PadOrCut(" " + name, 13)));
   p.out.textColour = 3;
   PrintLongNumber(p.term, p.table.recordCount, 9);
   p.out.textColour = 2;
   const auto* date = reinterpret_cast<const char*>(p.table.header.bytes.data()) + 1;
   PrintTextValue(p.term, "  " + ConvertDate(std::string_view(date, 3), DateMode::kHeaderToDisplay) + "  ");
-  std::string subject = "?";
+  std::string subject = "?";  // directory-table text: shown through ScreenSafe below
   for (const DirectoryRecord& r : directory)
     if (r.fileName == name) subject = r.password.empty() ? r.subject : kPrivate;
   p.out.textColour = 5;
-  PrintLine(p.term, subject);
+  PrintLineValue(p.term, ScreenSafe(subject));
   return true;
 }
 
@@ -97,13 +97,13 @@ std::vector<std::string> ListTableFiles(const std::string& pattern, bool withPro
 void ShowDirectoryEntry(Program& p, const DirectoryRecord& record) {
   ShowTitleLine(p);
   p.out.textColour = 14;
-  PrintTextValue(p.term, UpperCase(TrimBlanksNuls(record.values[0])) + "  ");
+  PrintTextValue(p.term, ScreenSafe(UpperCase(TrimBlanksNuls(record.values[0])) + "  "));
   p.out.textColour = 3;
-  PrintLineValue(p.term, TrimBlanksNuls(record.values[1]));
+  PrintLineValue(p.term, ScreenSafe(TrimBlanksNuls(record.values[1])));
   p.out.textColour = 7;
   PrintLine(p.term, " ");
   if (TrimBlanksNuls(record.values[2]) == "T") {
-    for (size_t i = 4; i < 12; ++i) PrintLineValue(p.term, TrimBlanksNuls(record.values[i]));
+    for (size_t i = 4; i < 12; ++i) PrintLineValue(p.term, ScreenSafe(TrimBlanksNuls(record.values[i])));
     PrintLine(p.term, " ");
   }
 }

@@ -97,6 +97,6 @@ void ShowSplash(Program& p) {
   ShowInfo(p);
   p.out.textColour = p.out.defaultColour;
   PrintLine(p.term, " ");
-  PrintLineValue(p.term, "Hello " + p.caller.firstName + "...");
+  PrintLineValue(p.term, "Hello " + ScreenSafe(p.caller.firstName) + "...");
   PrintLine(p.term, " ");
 }

@@ -33,7 +33,7 @@ bool SysOpChat(Terminal& term, const ChatSetting& setting) {
   PrintLine(term, " ");
   PrintLine(term, "Enter EXIT to return to VOQ...");
   PrintLine(term, " ");
-  PrintLineValue(term, "Hello " + term.caller.firstName + "this is " + setting.sysopName + " ");
+  PrintLineValue(term, "Hello " + ScreenSafe(term.caller.firstName) + "this is " + ScreenSafe(setting.sysopName) + " ");
   PrintLine(term, " ");
 
   for (;;) {

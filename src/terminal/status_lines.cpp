@@ -3,7 +3,7 @@
 #include "base/text_utils.h"
 
 std::string StatusLineOne(const CallerInfo& caller, const std::string& serialSettings) {
-  std::string name = PadOrCut(caller.firstName + caller.lastName, 12);
+  std::string name = ScreenSafe(PadOrCut(caller.firstName + caller.lastName, 12));
   if (Trim(name).empty()) name = "(LOCAL MODE)";
   return PadOrCut(" USER: " + name + "  PARAM: " + serialSettings + "   LEVEL: " +
                       NumberText(caller.accessLevel),
