@@ -1,5 +1,6 @@
 #include "query/record_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -17,24 +18,25 @@ struct MarkedLine {
   std::string text;
   std::string fromTemplate;  // '1' or '0' per character
 
+  MarkedLine() = default;
   explicit MarkedLine(const std::string& line) : text(line), fromTemplate(line.size(), '1') {}
 
-  // Replaces `count` characters at `pos` by `with`, marked as inserted.
-  void Replace(size_t pos, size_t count, const std::string& with) {
-    text.replace(pos, count, with);
-    fromTemplate.replace(pos, count, std::string(with.size(), '0'));
+  size_t size() const { return text.size(); }
+  // Appends characters [from, to) of `other` with their marks.
+  void AppendFrom(const MarkedLine& other, size_t from, size_t to) {
+    if (from >= to) return;
+    text.append(other.text, from, to - from);
+    fromTemplate.append(other.fromTemplate, from, to - from);
   }
-  // Keeps the first `length` characters.
-  void Cut(size_t length) {
-    if (length < text.size()) {
-      text.resize(length);
-      fromTemplate.resize(length);
-    }
+  // Appends text that did not come from the template.
+  void AppendInserted(std::string_view with) {
+    text += with;
+    fromTemplate.append(with.size(), '0');
   }
-  void Append(const MarkedLine& other, size_t from) {
-    if (from >= other.text.size()) return;
-    text += other.text.substr(from);
-    fromTemplate += other.fromTemplate.substr(from);
+  // Turns `count` characters at `pos` into blanks that are no markers.
+  void Blank(size_t pos, size_t count) {
+    text.replace(pos, count, count, ' ');
+    fromTemplate.replace(pos, count, count, '0');
   }
   // The first template character `c` at or after `from`.
   size_t FindMarker(char c, size_t from) const {
@@ -58,6 +60,24 @@ std::string RecordDigits(int32_t record) {
   return digits.substr(digits.size() - 8);
 }
 
+// Every occurrence of `name` (compared in capitals) replaced by `with`,
+// from the left; the search goes on after each replacement's text, so a
+// text holding the name itself is not replaced again.
+void ReplaceAll(MarkedLine& line, const std::string& name, const std::string& with) {
+  const std::string upper = UpperCase(line.text);
+  size_t at = upper.find(name);
+  if (at == std::string::npos) return;
+  MarkedLine out;
+  size_t from = 0;
+  for (; at != std::string::npos; at = upper.find(name, from)) {
+    out.AppendFrom(line, from, at);
+    out.AppendInserted(with);
+    from = at + name.size();
+  }
+  out.AppendFrom(line, from, line.size());
+  line = std::move(out);
+}
+
 void ReplaceTokens(MarkedLine& line, const TemplateTokens& t) {
   const std::pair<const char*, std::string> tokens[] = {
       {"[BLUE]", t.blue},   {"[NORM]", t.norm},       {"[YELLOW]", t.yellow},
@@ -66,91 +86,93 @@ void ReplaceTokens(MarkedLine& line, const TemplateTokens& t) {
       {"[LINE]", std::string(78, static_cast<char>(196))},
       {"[DBFILENAME]", PadOrCut(t.fileName, 12)},
   };
-  for (const auto& [token, text] : tokens) {
-    const std::string name = token;
-    size_t from = 0;
-    for (;;) {
-      const size_t at = UpperCase(line.text).find(name, from);
-      if (at == std::string::npos) break;
-      line.Replace(at, name.size(), text);
-      from = at + text.size();
-    }
-  }
-  const std::string digits = RecordDigits(t.record);
-  for (size_t at; (at = UpperCase(line.text).find("[RECORD]")) != std::string::npos;)
-    line.Replace(at, 8, digits);
+  for (const auto& [token, text] : tokens) ReplaceAll(line, token, text);
+  // Digits never form the token, so one pass replaces every occurrence.
+  ReplaceAll(line, "[RECORD]", RecordDigits(t.record));
 }
 
-void ExpandGroups(MarkedLine& line, std::vector<std::string>& values) {
+// The stages below go through the line once, from the left: `done` holds
+// the finished part (no markers of the stage are left in it) and the line
+// goes on with `rest` from position `k`. A marker's expansion only ever
+// changes the line from the marker on, so what is done stays done.
+
+// A group's inner text with each "~" and up to three characters after it
+// replaced by the value of the field they name, without trailing blanks.
+std::string ExpandGroupInner(const std::string& inner, const std::vector<std::string>& values) {
   const size_t fieldCount = values.size() - 1;
+  std::string out;
+  size_t at = 0;
+  for (size_t tilde; (tilde = inner.find('~', at)) != std::string::npos;) {
+    out.append(inner, at, tilde - at);
+    out += TrimBlanksNuls(values[FieldNumber(inner, tilde, fieldCount)]);
+    at = std::min(tilde + 4, inner.size());
+  }
+  out.append(inner, at, std::string::npos);
+  return out;
+}
+
+void ExpandGroups(MarkedLine& rest, std::vector<std::string>& values) {
+  MarkedLine done;
+  size_t k = 0;
   for (;;) {
     size_t g = std::string::npos;
-    for (size_t i = line.FindMarker('~', 0); i != std::string::npos; i = line.FindMarker('~', i + 1)) {
-      if (i + 1 < line.text.size() && line.text[i + 1] == '{' && line.fromTemplate[i + 1] == '1') {
+    for (size_t i = rest.FindMarker('~', k); i != std::string::npos; i = rest.FindMarker('~', i + 1)) {
+      if (i + 1 < rest.size() && rest.text[i + 1] == '{' && rest.fromTemplate[i + 1] == '1') {
         g = i;
         break;
       }
     }
-    if (g == std::string::npos) return;
-    const size_t e = line.FindMarker('}', g);
-    if (e == std::string::npos) return;  // left as it stands; its "~" is then a field marker
-    const size_t n = line.FindMarker('~', e);
+    if (g == std::string::npos) break;
+    const size_t e = rest.FindMarker('}', g);
+    if (e == std::string::npos) break;  // left as it stands; its "~" is then a field marker
+    const size_t n = rest.FindMarker('~', e);
 
-    std::string inner = line.text.substr(g + 2, e - g - 2);
-    for (size_t at = inner.find('~'); at != std::string::npos; at = inner.find('~', at)) {
-      const std::string value = TrimBlanksNuls(values[FieldNumber(inner, at, fieldCount)]);
-      inner.replace(at, std::min<size_t>(4, inner.size() - at), value);
-      at += value.size();
-    }
+    std::string inner = ExpandGroupInner(rest.text.substr(g + 2, e - g - 2), values);
     if (n != std::string::npos && inner.size() >= n - g) inner.resize(n - g - 1);
 
-    MarkedLine result = line;
-    result.Cut(g);
-    result.text += inner;
-    result.fromTemplate += std::string(inner.size(), '0');
-    const size_t h = result.text.size();
-    if (h < line.text.size()) {
-      if (h < e + 1) {
-        result.text += std::string(e + 1 - h, ' ');
-        result.fromTemplate += std::string(e + 1 - h, '0');
-        result.Append(line, e + 1);
-      } else {
-        result.Append(line, h);
-      }
+    done.AppendFrom(rest, k, g);
+    done.AppendInserted(inner);
+    const size_t h = g + inner.size();  // where the expansion ends
+    if (h >= rest.size()) {
+      k = rest.size();
+    } else if (h < e + 1) {
+      done.AppendInserted(std::string(e + 1 - h, ' '));
+      k = e + 1;
+    } else {
+      k = h;
     }
-    line = result;
   }
+  done.AppendFrom(rest, k, rest.size());
+  rest = std::move(done);
 }
 
-void ExpandValues(MarkedLine& line, std::vector<std::string>& values) {
+void ExpandValues(MarkedLine& rest, std::vector<std::string>& values) {
   const size_t fieldCount = values.size() - 1;
-  for (size_t p; (p = line.FindMarker('~', 0)) != std::string::npos;) {
-    const size_t n = line.FindMarker('~', p + 1);
-    const size_t f = FieldNumber(line.text, p, fieldCount);
-    const size_t span = std::min<size_t>(4, line.text.size() - p);
-    line.text.replace(p, span, std::string(span, ' '));
-    line.fromTemplate.replace(p, span, std::string(span, '0'));
+  MarkedLine done;
+  size_t k = 0;
+  for (size_t p; (p = rest.FindMarker('~', k)) != std::string::npos;) {
+    const size_t n = rest.FindMarker('~', p + 1);
+    const size_t f = FieldNumber(rest.text, p, fieldCount);
+    rest.Blank(p, std::min<size_t>(4, rest.size() - p));
     std::string& v = values[f];
     if (n != std::string::npos && v.size() >= n - p) v.resize(n - p - 1);
     if (v.empty()) v = "    ";
-    const size_t l = v.size();
-    MarkedLine result = line;
-    result.Cut(p);
-    result.text += v;
-    result.fromTemplate += std::string(l, '0');
-    result.Append(line, p + l);
-    line = result;
+    done.AppendFrom(rest, k, p);
+    done.AppendInserted(v);
+    k = std::min(p + v.size(), rest.size());
   }
+  done.AppendFrom(rest, k, rest.size());
+  rest = std::move(done);
 }
 
-void ExpandNumbers(MarkedLine& line, std::vector<std::string>& values) {
+void ExpandNumbers(MarkedLine& rest, std::vector<std::string>& values) {
   const size_t fieldCount = values.size() - 1;
-  for (size_t p; (p = line.FindMarker('^', 0)) != std::string::npos;) {
-    const size_t n = line.FindMarker('^', p + 1);
-    const size_t f = FieldNumber(line.text, p, fieldCount);
-    const size_t span = std::min<size_t>(4, line.text.size() - p);
-    line.text.replace(p, span, std::string(span, ' '));
-    line.fromTemplate.replace(p, span, std::string(span, '0'));
+  MarkedLine done;
+  size_t k = 0;
+  for (size_t p; (p = rest.FindMarker('^', k)) != std::string::npos;) {
+    const size_t n = rest.FindMarker('^', p + 1);
+    const size_t f = FieldNumber(rest.text, p, fieldCount);
+    rest.Blank(p, std::min<size_t>(4, rest.size() - p));
     std::string& v = values[f];
     size_t r = 8;
     if (n != std::string::npos && n - p <= 8) {
@@ -166,13 +188,12 @@ void ExpandNumbers(MarkedLine& line, std::vector<std::string>& values) {
       const std::string padded = std::string(8, ' ') + v;
       shown = padded.substr(padded.size() - 8);
     }
-    MarkedLine result = line;
-    result.Cut(p);
-    result.text += shown;
-    result.fromTemplate += std::string(8, '0');
-    result.Append(line, p + r);
-    line = result;
+    done.AppendFrom(rest, k, p);
+    done.AppendInserted(shown);
+    k = std::min(p + r, rest.size());
   }
+  done.AppendFrom(rest, k, rest.size());
+  rest = std::move(done);
 }
 
 void ShowStandardLayout(Program& p) {

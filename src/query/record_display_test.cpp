@@ -57,6 +57,23 @@ TEST(TemplateLine, CutValueStaysCutForLaterMarkers) {
   EXPECT_EQ(ExpandTemplateLine("~001", tokens, values), "ABCD");
 }
 
+// A long line expands in one pass: every marker of every stage, 50,000
+// times over, comes out as the short line does.
+TEST(TemplateLine, LongLineExpandsEveryMarker) {
+  TemplateTokens tokens;
+  tokens.record = 42;
+  std::vector<std::string> values = {" ", "Ann", "Lee       ", "  12.50"};
+  const std::string piece = "[RECORD]~{~002}~001 ^003    ";
+  const std::string shown = "00000042Lee    Ann     12.50";
+  std::string line, expected;
+  for (int i = 0; i < 50000; ++i) {
+    line += piece;
+    expected += shown;
+  }
+  EXPECT_EQ(ExpandTemplateLine(piece, tokens, values), shown);
+  EXPECT_EQ(ExpandTemplateLine(line, tokens, values), expected);
+}
+
 TEST(TemplateLine, LineTokenIsCp437Rule) {
   TemplateTokens tokens;
   std::vector<std::string> values = {" "};
