@@ -39,7 +39,19 @@ FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
     : findText_(std::move(findText)),
       finder_(findText_),
       findType_(findType < kContains || findType > kNotEqual ? kContains : findType),
-      displayDate_(isDate && !IsStoredDate(findText_)) {}
+      displayDate_(isDate && !IsStoredDate(findText_)) {
+  // Only the stored bytes compared as they are allow these short cuts;
+  // a date compared in display form does not.
+  if (displayDate_ || findText_.empty()) return;
+  required_ = findType_ == kContains || findType_ == kEqual;
+  if (findType_ == kContains) return;
+  firstDecides_ = true;
+  const auto want = static_cast<unsigned char>(findText_[0]);
+  for (int c = 0; c < 256; ++c) {
+    const unsigned char capital = Capital(static_cast<char>(c));
+    firstOrder_[c] = static_cast<signed char>(capital < want ? -1 : capital > want ? 1 : 0);
+  }
+}
 
 bool FieldMatcher::operator()(std::string_view stored) const {
   if (stored.find_first_not_of(' ') == std::string_view::npos) return false;
@@ -47,11 +59,22 @@ bool FieldMatcher::operator()(std::string_view stored) const {
   return Matches(stored);
 }
 
+// The display form MM/DD/YY of ConvertDate, in place.
+bool FieldMatcher::DisplayDateMatches(std::string_view stored) const {
+  if (stored.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (stored == "19      ") return Matches("        ");
+  const char shown[8] = {stored[4], stored[5], '/', stored[6], stored[7], '/', stored[2], stored[3]};
+  return Matches(std::string_view(shown, 8));
+}
+
 bool FieldMatcher::Matches(std::string_view text) const {
   if (findType_ == kContains) return finder_.Find(text.data(), text.size(), 0) != std::string::npos;
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
-  const int order = CompareCapitals(text.substr(0, end), findText_);
+  return Holds(CompareCapitals(text.substr(0, end), findText_));
+}
+
+bool FieldMatcher::Holds(int order) const {
   switch (findType_) {
     case kEqual: return order == 0;
     case kLess: return order < 0;

@@ -33,12 +33,36 @@ class FieldMatcher {
   FieldMatcher(std::string findText, int findType, bool isDate);
   bool operator()(std::string_view stored) const;
 
+  // The same decision, quicker for a long run of records: an ordered
+  // comparison is mostly settled by the field's first byte, and a date is
+  // turned into its display form without allocating.
+  bool Scanning(std::string_view stored) const {
+    if (firstDecides_ && !stored.empty() && stored[0] != ' ') {
+      const int order = firstOrder_[static_cast<unsigned char>(stored[0])];
+      if (order != 0) return Holds(order);
+    }
+    if (displayDate_ && stored.size() == 8) return DisplayDateMatches(stored);
+    return (*this)(stored);
+  }
+
+  // What every matching field holds, for a search that skips the records
+  // without it: the search text among the stored bytes (letters as
+  // capitals; at the field's first byte when RequiredAtStart), or null
+  // when a match does not need it there.
+  const CapitalsFinder* RequiredText() const { return required_ ? &finder_ : nullptr; }
+  bool RequiredAtStart() const { return findType_ == kEqual; }
+
  private:
   bool Matches(std::string_view text) const;
+  bool DisplayDateMatches(std::string_view stored) const;
+  bool Holds(int order) const;
   std::string findText_;
   CapitalsFinder finder_;
   int findType_;
   bool displayDate_;
+  bool required_ = false;
+  bool firstDecides_ = false;
+  signed char firstOrder_[256] = {};  // a first byte's order against the text's first character
 };
 
 bool FieldMatches(std::string_view stored, bool isDate, const std::string& findText, int findType);

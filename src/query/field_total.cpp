@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "query/decimal_total.h"
-#include "tables/conversions.h"
 #include "tables/field_scan.h"
 
 namespace {
@@ -14,10 +13,9 @@ DecimalTotal Accumulate(const CurrentTable& table, int field) {
   if (info.type == 'L') return total;
   const bool date = info.type == 'D' && info.length == 8;
   ScanField(table, field, 1, [&](std::string_view bytes) {
-    if (date)
-      total.Add(ConvertDate(bytes, DateMode::kStoredToDisplay));
-    else
-      total.Add(bytes);
+    // A date's number is that of its display form MM/DD/YY, which the "/"
+    // ends after the month: the month's two stored bytes alone read the same.
+    total.Add(date ? bytes.substr(4, 2) : bytes);
     return true;
   });
   return total;

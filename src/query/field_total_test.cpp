@@ -50,6 +50,17 @@ TEST(FieldTotal, AddsEveryRecordByTheNumberItsValueBeginsWith) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(FieldTotal(t.table, c.field), c.total) << "field " << c.field;
 }
 
+// A date adds the number its display form MM/DD/YY begins with, whatever
+// its bytes hold.
+TEST(FieldTotal, DateAddsTheMonthOfItsDisplayForm) {
+  std::vector<std::string> records;
+  for (const char* born : {"19941215", "1994 7  ", "19941.15", "1994-3xx", "19      ", "abcd12ef", "1994+1  ",
+                           "        ", "1994ab01"})
+    records.push_back(Rec(" ", "", "", born, "F"));
+  OpenedTable t(testutil::MakeDbf(kFields, records));
+  EXPECT_DOUBLE_EQ(FieldTotal(t.table, 3), 12 + 7 + 1 - 3 + 0 + 12 + 1 + 0 + 0);
+}
+
 TEST(FieldTotal, CountsOnlyTheRecordsTheFileHolds) {
   std::string bytes = testutil::MakeDbf(kFields, kRecords);
   bytes[4] = static_cast<char>(200);  // the header claims 200 records

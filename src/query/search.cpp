@@ -26,6 +26,18 @@ void PrepareFieldSearch(Program& p, bool onward) {
   if (!onward && IsDateField(p.table.fields[s.findField])) s.findText = DateSearchText(s.findText, Today());
 }
 
+// Calls `found` with every record from `first` on whose field matches,
+// until it returns false; returns the record where it stopped, 0 when it
+// never did. Comparisons that need the search text in the field look only
+// at the records that hold it; the others check every record.
+template <typename Found>
+int32_t ScanMatches(const CurrentTable& t, int field, int32_t first, const FieldMatcher& matches, Found&& found) {
+  if (const CapitalsFinder* text = matches.RequiredText())
+    return ScanFieldCandidates(t, field, first, *text, matches.RequiredAtStart(),
+                               [&](std::string_view f) { return !matches(f) || found(); });
+  return ScanField(t, field, first, [&](std::string_view f) { return !matches.Scanning(f) || found(); });
+}
+
 }  // namespace
 
 int FieldSearch(Program& p, bool onward) {
@@ -35,7 +47,7 @@ int FieldSearch(Program& p, bool onward) {
   PrepareFieldSearch(p, onward);
   const FieldMatcher matches(s.findText, s.findType, IsDateField(t.fields[s.findField]));
   const int32_t first = onward ? t.currentRecord + 1 : 1;
-  const int32_t found = ScanField(t, s.findField, first, [&](std::string_view f) { return !matches(f); });
+  const int32_t found = ScanMatches(t, s.findField, first, matches, [] { return false; });
   if (found > 0) {
     t.currentRecord = found;
     return 1;
@@ -101,8 +113,8 @@ int32_t CountFieldMatches(Program& p) {
   // stored form; turning it again would count nothing.
   PrepareFieldSearch(p, true);
   const FieldMatcher matches(s.findText, s.findType, IsDateField(t.fields[s.findField]));
-  ScanField(t, s.findField, 1, [&](std::string_view f) {
-    if (matches(f)) ++count;
+  ScanMatches(t, s.findField, 1, matches, [&] {
+    ++count;
     return true;
   });
   return count;

@@ -220,6 +220,79 @@ TEST(FieldMatch, WholeTypedDatesBecomeStoredDates) {
   EXPECT_TRUE(FieldMatches("19610704", true, "/61", kContains));
 }
 
+// The field search and COUNT look only at the records holding the text
+// where a comparison needs it, and settle most records by their first
+// byte: they must agree with a plain check of every record. The records
+// carry the texts across field boundaries, deleted records, and the file
+// ends in the middle of a record although the header counts more.
+TEST_F(SearchTest, FieldSearchAndCountAgreeWithARecordByRecordCheck) {
+  const std::vector<testutil::FieldSpec> fields = {
+      {"NAME", 'C', 10}, {"AMOUNT", 'N', 6, 2}, {"BORN", 'D', 8}, {"OK", 'L', 1}};
+  const size_t widths[] = {10, 6, 8, 1}, starts[] = {1, 11, 17, 25}, length = 26;
+  const char* const names[] = {"ab", "AB", "b a", "ab ab", "  ab", "", "zz", "a", "        ab", "ba", "Ab\xe9"};
+  const char* const amounts[] = {"  1.50", "  -.50", "", " 12.0", "1.5", "ab ab", "AB"};
+  const char* const dates[] = {"19940315", "20940315", "", "19      ", "1994 3 1", "abcdefgh", "19941231"};
+  const char* const oks[] = {"T", "F", "", "?", "a"};
+  std::mt19937 rng(17);
+  std::vector<std::string> records;
+  for (int r = 0; r < 12000; ++r) {
+    std::string rec(r % 7 == 3 ? "*" : " ");
+    rec += PadOrCut(names[rng() % std::size(names)], 10);
+    const std::string amount = amounts[rng() % std::size(amounts)];
+    rec += std::string(6 - std::min<size_t>(6, amount.size()), ' ') + amount.substr(0, 6);
+    rec += PadOrCut(dates[rng() % std::size(dates)], 8);
+    rec += PadOrCut(oks[rng() % std::size(oks)], 1);
+    records.push_back(rec);
+  }
+  std::string file = MakeDbf(fields, records);
+  file.resize(file.size() - 2 * length - 9);  // the last 2 records wholly, the one before in part
+  WriteFile("T.DBF", file);
+  std::string name = "T.DBF";
+  ASSERT_TRUE(OpenTable(p.table, name, false).Opened());
+  ASSERT_EQ(p.table.recordCount, 11997);  // the whole records the file holds
+
+  auto stored = [&](int32_t record, int field) {
+    std::string bytes(widths[field - 1], ' ');
+    const size_t at = p.table.headerLength + static_cast<size_t>(record - 1) * length + starts[field - 1];
+    for (size_t i = 0; i < bytes.size() && at + i < file.size(); ++i) bytes[i] = file[at + i];
+    return bytes;
+  };
+  const char* const texts[] = {"AB", "A", "B A", "AB AB", "ABAB", " ", "1.5", "-", "12.0",
+                               "1994", "03/15", "03/15/94", "19940315", "T", "Z", "AB\xe9"};
+  for (int field = 1; field <= 4; ++field) {
+    for (const char* text : texts) {
+      for (int type = kContains; type <= kNotEqual; ++type) {
+        p.search.findField = static_cast<int16_t>(field);
+        p.search.findType = static_cast<int16_t>(type);
+        p.search.findText = text;
+        const int first = FieldSearch(p, false);
+        const int32_t firstFound = p.table.currentRecord;
+        const std::string prepared = p.search.findText;  // a date field may have turned it
+        const FieldMatcher plain(prepared, type, field == 3);
+        std::vector<int32_t> expected;
+        for (int32_t r = 1; r <= p.table.recordCount; ++r)
+          if (plain(stored(r, field))) expected.push_back(r);
+        const std::string what = std::string(text) + " field " + std::to_string(field) + " type " + std::to_string(type);
+        ASSERT_EQ(first, expected.empty() ? 0 : 1) << what;
+        if (expected.empty()) continue;
+        EXPECT_EQ(firstFound, expected[0]) << what;
+        // NEXT steps through the first matches, and on from the last but one.
+        std::vector<int32_t> stepped = {firstFound};
+        while (stepped.size() < std::min<size_t>(20, expected.size()) && FieldSearch(p, true))
+          stepped.push_back(p.table.currentRecord);
+        EXPECT_EQ(stepped, std::vector<int32_t>(expected.begin(), expected.begin() + stepped.size())) << what;
+        if (expected.size() >= 2) {
+          p.table.currentRecord = expected[expected.size() - 2];
+          EXPECT_EQ(FieldSearch(p, true), 1) << what;
+          EXPECT_EQ(p.table.currentRecord, expected.back()) << what;
+        }
+        EXPECT_EQ(FieldSearch(p, true), 0) << what;
+        EXPECT_EQ(CountFieldMatches(p), static_cast<int32_t>(expected.size())) << what;
+      }
+    }
+  }
+}
+
 TEST(FieldMatch, SevenComparisons) {
   struct Case {
     const char* stored;

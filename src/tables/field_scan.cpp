@@ -6,7 +6,7 @@
 #include "tables/table_io.h"
 
 namespace {
-constexpr int64_t kBatchBytes = 1 << 20;
+constexpr int64_t kBatchBytes = 1 << 18;
 }
 
 int64_t RecordsPerBatch(const CurrentTable& table) {

@@ -20,6 +20,7 @@ class CapitalsFinder {
  public:
   explicit CapitalsFinder(const std::string& text);
   size_t Find(const char* data, size_t size, size_t from) const;
+  size_t size() const { return want_.size(); }
 
  private:
   std::vector<unsigned char> want_, mask_;  // a byte matches when (byte | mask) == want
