@@ -28,6 +28,8 @@ bool IsStoredDate(std::string_view text) {
   return true;
 }
 
+bool AllBlank(std::string_view stored) { return stored.find_first_not_of(' ') == std::string_view::npos; }
+
 }  // namespace
 
 std::string DateSearchText(const std::string& findText, const CalendarDate& today) {
@@ -54,17 +56,55 @@ FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
 }
 
 bool FieldMatcher::operator()(std::string_view stored) const {
-  if (stored.find_first_not_of(' ') == std::string_view::npos) return false;
+  if (AllBlank(stored)) return false;
   if (displayDate_) return Matches(ConvertDate(stored, DateMode::kStoredToDisplay));
   return Matches(stored);
 }
 
-// The display form MM/DD/YY of ConvertDate, in place.
-bool FieldMatcher::DisplayDateMatches(std::string_view stored) const {
-  if (stored.find_first_not_of(' ') == std::string_view::npos) return false;
-  if (stored == "19      ") return Matches("        ");
-  const char shown[8] = {stored[4], stored[5], '/', stored[6], stored[7], '/', stored[2], stored[3]};
-  return Matches(std::string_view(shown, 8));
+bool FieldMatcher::ScanningOn(std::string_view stored) const {
+  if (displayDate_) {
+    // Blanks (and "19" with blanks) are as ConvertDate has them; any
+    // other date shows as MM/DD/YY, never blank.
+    if (stored.size() != 8 || stored[2] == ' ') return (*this)(stored);
+    const char shown[8] = {stored[4], stored[5], '/', stored[6], stored[7], '/', stored[2], stored[3]};
+    return Compared(std::string_view(shown, 8));
+  }
+  if (findType_ == kEqual) return EqualsStored(stored);
+  return Compared(stored) && !AllBlank(stored);
+}
+
+bool FieldMatcher::HitMatches(std::string_view stored) const {
+  if (findType_ == kEqual) return EqualsStored(stored);
+  return !AllBlank(stored);  // CONTAINS: the text is there
+}
+
+// Matches for a text not of blanks only: where the text first differs from
+// the search text in a character other than a blank (which might be a
+// trailing one), that difference is the order.
+bool FieldMatcher::Compared(std::string_view text) const {
+  if (findType_ != kContains) {
+    const size_t n = std::min(text.size(), findText_.size());
+    for (size_t i = 0; i < n; ++i) {
+      const unsigned char a = Capital(text[i]), b = static_cast<unsigned char>(findText_[i]);
+      if (a == b) continue;
+      if (a != ' ') return Holds(a < b ? -1 : 1);
+      break;
+    }
+  }
+  return Matches(text);
+}
+
+// = on the stored bytes: the text in capitals, then only blanks. The
+// trimmed text never ends with a blank, so a search text that does equals
+// nothing.
+bool FieldMatcher::EqualsStored(std::string_view stored) const {
+  const size_t n = findText_.size();
+  if (n == 0 || n > stored.size() || findText_[n - 1] == ' ') return false;
+  for (size_t i = 0; i < n; ++i)
+    if (Capital(stored[i]) != static_cast<unsigned char>(findText_[i])) return false;
+  for (size_t i = n; i < stored.size(); ++i)
+    if (stored[i] != ' ') return false;
+  return true;
 }
 
 bool FieldMatcher::Matches(std::string_view text) const {

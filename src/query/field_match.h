@@ -34,15 +34,15 @@ class FieldMatcher {
   bool operator()(std::string_view stored) const;
 
   // The same decision, quicker for a long run of records: an ordered
-  // comparison is mostly settled by the field's first byte, and a date is
-  // turned into its display form without allocating.
+  // comparison is mostly settled by the field's first byte or its first
+  // difference from the text, and a date is turned into its display form
+  // without allocating.
   bool Scanning(std::string_view stored) const {
     if (firstDecides_ && !stored.empty() && stored[0] != ' ') {
       const int order = firstOrder_[static_cast<unsigned char>(stored[0])];
       if (order != 0) return Holds(order);
     }
-    if (displayDate_ && stored.size() == 8) return DisplayDateMatches(stored);
-    return (*this)(stored);
+    return ScanningOn(stored);
   }
 
   // What every matching field holds, for a search that skips the records
@@ -52,9 +52,14 @@ class FieldMatcher {
   const CapitalsFinder* RequiredText() const { return required_ ? &finder_ : nullptr; }
   bool RequiredAtStart() const { return findType_ == kEqual; }
 
+  // The decision for a field where the scan found RequiredText in place.
+  bool HitMatches(std::string_view stored) const;
+
  private:
   bool Matches(std::string_view text) const;
-  bool DisplayDateMatches(std::string_view stored) const;
+  bool ScanningOn(std::string_view stored) const;
+  bool Compared(std::string_view text) const;
+  bool EqualsStored(std::string_view stored) const;
   bool Holds(int order) const;
   std::string findText_;
   CapitalsFinder finder_;

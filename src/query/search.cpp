@@ -33,8 +33,10 @@ void PrepareFieldSearch(Program& p, bool onward) {
 template <typename Found>
 int32_t ScanMatches(const CurrentTable& t, int field, int32_t first, const FieldMatcher& matches, Found&& found) {
   if (const CapitalsFinder* text = matches.RequiredText())
-    return ScanFieldCandidates(t, field, first, *text, matches.RequiredAtStart(),
-                               [&](std::string_view f) { return !matches(f) || found(); });
+    return ScanFieldCandidates(
+        t, field, first, *text, matches.RequiredAtStart(),
+        [&](std::string_view f) { return !matches.HitMatches(f) || found(); },
+        [&](std::string_view f) { return !matches.Scanning(f) || found(); });
   return ScanField(t, field, first, [&](std::string_view f) { return !matches.Scanning(f) || found(); });
 }
 

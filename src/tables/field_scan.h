@@ -41,15 +41,16 @@ int32_t ScanField(const CurrentTable& table, int field, int32_t first, Visit&& v
   return 0;
 }
 
-// As ScanField, but `visit` sees only the records whose field holds the
-// text of `finder` (letters compared as capitals) wholly within its
-// columns, and with `atStart` only those where the text begins at the
-// field's first byte. Each batch is searched as a whole, the way the fast
-// search reads the file, so records without the text cost next to nothing.
-// For comparisons that cannot hold unless the field carries the text.
-template <typename Visit>
+// As ScanField, for comparisons that cannot hold unless the field carries
+// the text of `finder` (letters compared as capitals) wholly within its
+// columns (with `atStart`, from its first byte on). Each batch is searched
+// as a whole, the way the fast search reads the file, so records without
+// the text cost next to nothing: `hit` is called with the fields where the
+// text was found so. Where the text turns up in most records, the rest of
+// the batch goes to `visit` record by record instead.
+template <typename Hit, typename Visit>
 int32_t ScanFieldCandidates(const CurrentTable& table, int field, int32_t first, const CapitalsFinder& finder,
-                            bool atStart, Visit&& visit) {
+                            bool atStart, Hit&& hit, Visit&& visit) {
   if (!table.InUse() || field < 1 || field > table.fieldCount || first < 1) return 0;
   const size_t recordLength = table.recordLength;
   const size_t start = 1 + table.fieldOffsets[field];
@@ -65,7 +66,13 @@ int32_t ScanFieldCandidates(const CurrentTable& table, int field, int32_t first,
     // A match is only of use when it lies in the field: the search of a
     // record ends with its field.
     size_t from = start;
-    for (;;) {
+    for (size_t searches = 1;; ++searches) {
+      if (searches > 32 && searches * 8 > from / recordLength) {
+        for (size_t k = from / recordLength; k < static_cast<size_t>(count); ++k)
+          if (!visit(std::string_view(buffer.data() + k * recordLength + start, width)))
+            return static_cast<int32_t>(r + static_cast<int64_t>(k));
+        break;
+      }
       const size_t at = finder.Find(buffer.data(), bytes, from);
       if (at == std::string::npos) break;
       const size_t k = at / recordLength, column = at % recordLength;
@@ -75,7 +82,7 @@ int32_t ScanFieldCandidates(const CurrentTable& table, int field, int32_t first,
       }
       from = (k + 1) * recordLength + start;
       if (column + n > start + width || (atStart && column != start)) continue;
-      if (!visit(std::string_view(buffer.data() + k * recordLength + start, width)))
+      if (!hit(std::string_view(buffer.data() + k * recordLength + start, width)))
         return static_cast<int32_t>(r + static_cast<int64_t>(k));
     }
   }
