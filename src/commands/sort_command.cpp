@@ -1,9 +1,8 @@
 // SORT: the table rewritten in ascending order of one field, the table as
 // it was kept as ".BAK".
 //
-// Tables of any size are sorted: the key list is one flat array of 16
-// bytes per record, and the records are copied from the table with plain
-// reads in the sorted order.
+// Tables of any size are sorted in bounded memory: pass 1 orders runs of
+// records that fit in it, pass 2 merges them (table_sort.h).
 #include <algorithm>
 
 #include "commands/handlers.h"
@@ -35,18 +34,19 @@ void SortTable(Program& p, int field) {
     bar.Advance(record, table.recordCount);
   };
 
-  PrintLine(p.term, " ");
-  PrintLine(p.term, "Sort Pass 1 of 2 ...");
-  bar.Start();
-  std::vector<SortKey> keys = ReadSortKeys(table, field, disk.blockBytes, advance);
-  SortKeys(keys);
-
   const std::string sorted = SiblingName(table.fileName, ".SO$");
-  PrintLine(p.term, " ");
-  PrintLine(p.term, "Sort Pass 2 of 2...");
-  bar.Start();
-  WriteSortedCopy(table, keys, sorted, disk, advance);
-  keys = {};
+  {
+    TableSorter sorter(table, field);
+    PrintLine(p.term, " ");
+    PrintLine(p.term, "Sort Pass 1 of 2 ...");
+    bar.Start();
+    sorter.ReadRuns(advance);
+
+    PrintLine(p.term, " ");
+    PrintLine(p.term, "Sort Pass 2 of 2...");
+    bar.Start();
+    sorter.WriteSorted(sorted, disk, advance);
+  }
   PrintLine(p.term, " ");
   if (!ReplaceAndReopen(table, sorted, SiblingName(table.fileName, ".BAK"), disk)) {
     PrintLine(p.term, "ERROR SORT/ren/open");

@@ -75,9 +75,7 @@ void RunRewrite(Rewrite kind, DiskSteps& disk) {
       WritePackedCopy(table, "T.PK$", disk, nullptr);
       ReplaceAndReopen(table, "T.PK$", "T.BAK", disk);
     } else {
-      std::vector<SortKey> keys = ReadSortKeys(table, 2, disk.blockBytes, nullptr);
-      SortKeys(keys);
-      WriteSortedCopy(table, keys, "T.SO$", disk, nullptr);
+      WriteSortedCopy(table, 2, "T.SO$", disk);
       ReplaceAndReopen(table, "T.SO$", "T.BAK", disk);
     }
   } catch (...) {

@@ -116,9 +116,7 @@ TEST(Peers, ReadCreatedPackedAndSortedTables) {
   ASSERT_EQ(table.recordCount, 4);
   ExpectPeersAgree(table, "packed");
 
-  std::vector<SortKey> keys = ReadSortKeys(table, 2, disk.blockBytes, nullptr);
-  SortKeys(keys);
-  WriteSortedCopy(table, keys, "PEOPLE.SO$", disk, nullptr);
+  WriteSortedCopy(table, 2, "PEOPLE.SO$", disk);
   ASSERT_TRUE(ReplaceAndReopen(table, "PEOPLE.SO$", "PEOPLE.BAK", disk));
   ExpectPeersAgree(table, "sorted on AMOUNT");
   EXPECT_EQ(ProgramView(table).names, (std::vector<std::string>{"adam", "Zoe", "Bert", "Cy"}));

@@ -1,41 +1,76 @@
 #include "tables/table_sort.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 
+#include "base/file_utils.h"
 #include "tables/table_io.h"
 
 namespace {
 
 constexpr size_t kKeyWidth = 8;
+constexpr size_t kWriteBytes = size_t{1} << 20;
+constexpr size_t kMaxFanIn = 256;
 
-uint64_t PackKeyPart(std::string_view part) {
-  uint64_t packed = 0;
-  for (size_t i = 0; i < kKeyWidth; ++i) {
-    packed <<= 8;
-    if (i < part.size()) packed |= static_cast<unsigned char>(part[i]);
-  }
-  return packed;
-}
-
-// The table's records, read one by one where pass 2 asks for them. Plain
-// reads, not a memory mapping: another program may shorten the file while
-// the copy runs, and a mapping would then kill the program (SIGBUS).
-class RecordSource {
+// A file without a name beside the table for the runs of a large sort:
+// nothing is left behind whatever stops the program. Where the file
+// system cannot make one, a file made under a fresh name (never an
+// existing one) and unlinked at once.
+class Scratch {
  public:
-  explicit RecordSource(const CurrentTable& table) : table_(table), one_(table.recordLength, '\0') {}
-
-  // Record `number` (from 1); the pointer lives until the next call. A
-  // record the file no longer holds whole throws TableChangedElsewhere.
-  const char* Record(int64_t number) {
-    const int64_t offset = table_.headerLength + (number - 1) * static_cast<int64_t>(table_.recordLength);
-    ReadRecordsExactly(table_.fileNumber, one_.data(), one_.size(), offset);
-    return one_.data();
+  explicit Scratch(const std::string& directory) {
+#ifdef O_TMPFILE
+    fd_ = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return;
+#endif
+    std::string path = directory + "/SORTRUN-XXXXXX";
+    fd_ = mkostemp(path.data(), O_CLOEXEC);
+    if (fd_ < 0) ThrowOsError();
+    unlink(path.c_str());
   }
+  ~Scratch() { close(fd_); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  int fd() const { return fd_; }
 
  private:
-  const CurrentTable& table_;
-  std::string one_;
+  int fd_ = -1;
 };
+
+// Appends to a scratch file in large writes.
+class ScratchWriter {
+ public:
+  ScratchWriter(int fd, int64_t offset) : fd_(fd), offset_(offset) { buffer_.reserve(kWriteBytes); }
+  void Append(const char* data, size_t size) {
+    buffer_.append(data, size);
+    if (buffer_.size() >= kWriteBytes) Flush();
+  }
+  void Flush() {
+    WriteAt(fd_, buffer_.data(), buffer_.size(), offset_);
+    offset_ += static_cast<int64_t>(buffer_.size());
+    buffer_.clear();
+  }
+  int64_t Offset() const { return offset_ + static_cast<int64_t>(buffer_.size()); }
+
+ private:
+  int fd_;
+  int64_t offset_;
+  std::string buffer_;
+};
+
+struct Run {
+  int64_t offset = 0;  // in the scratch file
+  int64_t count = 0;   // records
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 }  // namespace
 
@@ -48,24 +83,22 @@ std::string SortKeyPart(char type, std::string_view stored) {
   return part;
 }
 
-std::vector<SortKey> ReadSortKeys(const CurrentTable& table, int field, size_t blockBytes,
-                                  const RecordProgress& progress) {
-  if (field < 1 || field > table.fieldCount) field = table.fieldCount;
-  const FieldInfo& info = table.fields[static_cast<size_t>(field)];
-  const size_t width = std::min<size_t>(info.length, kKeyWidth);
-  const size_t start = 1 + table.fieldOffsets[static_cast<size_t>(field)];
-  const size_t length = table.recordLength;
-
-  std::vector<SortKey> keys;
-  keys.reserve(static_cast<size_t>(std::max<int32_t>(table.recordCount, 0)));
-  ForEachRecordBlock(table, blockBytes, [&](const char* records, int64_t first, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
-      if (progress) progress(first + i);
-      std::string_view value(records + static_cast<size_t>(i) * length + start, width);
-      keys.push_back({PackKeyPart(SortKeyPart(info.type, value)), static_cast<uint32_t>(first + i)});
-    }
-  });
-  return keys;
+uint64_t PackedSortKey(char type, const char* stored, size_t w) {
+  w = std::min(w, kKeyWidth);
+  uint64_t packed = 0;
+  bool blank = true;
+  for (size_t i = 0; i < kKeyWidth; ++i) {
+    packed <<= 8;
+    if (i >= w) continue;
+    unsigned char c = static_cast<unsigned char>(stored[i]);
+    if (type == 'N' && c == ' ') c = '0';
+    if (c != ' ') blank = false;
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    packed |= c;
+  }
+  if (!blank) return packed;
+  for (size_t i = 0; i < kKeyWidth; ++i) packed = (packed << 8) | (i < w ? 'Z' : 0);
+  return packed;
 }
 
 void SortKeys(std::vector<SortKey>& keys) {
@@ -74,21 +107,181 @@ void SortKeys(std::vector<SortKey>& keys) {
   });
 }
 
-void WriteSortedCopy(const CurrentTable& table, const std::vector<SortKey>& keys,
-                     const std::string& name, DiskSteps& disk, const RecordProgress& progress) {
-  const int fd = CreateEmptyCopy(table, name, disk);
+struct TableSorter::State {
+  const CurrentTable& table;
+  char type;
+  size_t width;   // of the key part
+  size_t start;   // of the field within a record
+  size_t length;  // of a record
+  size_t memory;
+
+  // A table that fits: its records and their ordered keys (numbers from 0).
+  std::vector<char> records;
+  std::vector<SortKey> keys;
+  // A larger one: ordered runs in a scratch file.
+  std::unique_ptr<Scratch> scratch;
+  std::vector<Run> runs;
+  size_t runsMade = 0;
+
+  State(const CurrentTable& t, int field, size_t memoryBytes) : table(t), memory(memoryBytes) {
+    if (field < 1 || field > t.fieldCount) field = t.fieldCount;
+    const FieldInfo& info = t.fields[static_cast<size_t>(field)];
+    type = info.type;
+    width = std::min<size_t>(info.length, kKeyWidth);
+    start = 1 + t.fieldOffsets[static_cast<size_t>(field)];
+    length = t.recordLength;
+  }
+
+  uint64_t KeyOf(const char* record) const { return PackedSortKey(type, record + start, width); }
+
+  // Merges `count` runs from `from` on, of the scratch file `in`, calling
+  // `emit` with each record in order; equal keys go in the order of their
+  // runs, which is the order of the records. The runs are read through
+  // equal shares of `records`, the memory that held them in pass 1.
+  template <typename Emit>
+  void Merge(int in, const Run* from, size_t count, Emit&& emit) {
+    struct Reader {
+      int64_t offset, remaining;
+      char* buffer;
+      size_t at = 0, held = 0;
+    };
+    const size_t perReader = records.size() / count / length;  // records
+    std::vector<Reader> readers;
+    readers.reserve(count);
+    auto fill = [&](Reader& r) {
+      const int64_t n = std::min<int64_t>(r.remaining, static_cast<int64_t>(perReader));
+      ReadExactly(in, r.buffer, static_cast<size_t>(n) * length, r.offset);
+      r.offset += n * static_cast<int64_t>(length);
+      r.remaining -= n;
+      r.at = 0;
+      r.held = static_cast<size_t>(n);
+    };
+    // The heap's least entry on top: the smallest key, then the first run.
+    std::vector<SortKey> heap;
+    auto later = [](const SortKey& a, const SortKey& b) {
+      return a.part != b.part ? a.part > b.part : a.record > b.record;
+    };
+    for (size_t i = 0; i < count; ++i) {
+      readers.push_back({from[i].offset, from[i].count, records.data() + i * perReader * length, 0, 0});
+      Reader& r = readers.back();
+      fill(r);
+      if (r.held > 0) heap.push_back({KeyOf(r.buffer), static_cast<uint32_t>(i)});
+    }
+    std::make_heap(heap.begin(), heap.end(), later);
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), later);
+      const uint32_t i = heap.back().record;
+      heap.pop_back();
+      Reader& r = readers[i];
+      emit(r.buffer + r.at * length);
+      if (++r.at == r.held) {
+        if (r.remaining == 0) continue;
+        fill(r);
+      }
+      heap.push_back({KeyOf(r.buffer + r.at * length), i});
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
+  }
+
+  // Merges the runs in groups until at most `fanIn` are left, so the final
+  // merge reads each through a buffer of a useful size.
+  void ReduceRuns(size_t fanIn) {
+    while (runs.size() > fanIn) {
+      auto next = std::make_unique<Scratch>(DirectoryOf(ResolveName(table.fileName)));
+      std::vector<Run> merged;
+      ScratchWriter out(next->fd(), 0);
+      for (size_t g = 0; g < runs.size(); g += fanIn) {
+        const size_t count = std::min(fanIn, runs.size() - g);
+        Run run{out.Offset(), 0};
+        Merge(scratch->fd(), runs.data() + g, count, [&](const char* record) {
+          out.Append(record, length);
+          ++run.count;
+        });
+        merged.push_back(run);
+      }
+      out.Flush();
+      scratch = std::move(next);
+      runs = std::move(merged);
+    }
+  }
+};
+
+TableSorter::TableSorter(const CurrentTable& table, int field, size_t memoryBytes)
+    : state_(std::make_unique<State>(table, field, memoryBytes)) {}
+
+TableSorter::~TableSorter() = default;
+
+size_t TableSorter::Runs() const { return std::max<size_t>(1, state_->runsMade); }
+
+void TableSorter::ReadRuns(const RecordProgress& progress) {
+  State& s = *state_;
+  const CurrentTable& t = s.table;
+  const int64_t total = t.recordCount;
+  if (s.length == 0 || total <= 0) return;
+  // Three quarters of the memory for a run's records and their keys; the
+  // records' share serves the merge in pass 2.
+  const int64_t perRun =
+      std::max<int64_t>(2, static_cast<int64_t>(s.memory / 4 * 3 / (s.length + sizeof(SortKey))));
+  s.records.resize(static_cast<size_t>(std::min(perRun, total)) * s.length);
+  std::unique_ptr<ScratchWriter> out;
+  for (int64_t first = 1; first <= total; first += perRun) {
+    const int64_t count = std::min(perRun, total - first + 1);
+    ReadRecordsExactly(t.fileNumber, s.records.data(), static_cast<size_t>(count) * s.length,
+                       t.headerLength + (first - 1) * static_cast<int64_t>(s.length));
+    s.keys.clear();
+    s.keys.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+      if (progress) progress(first + i);
+      s.keys.push_back({s.KeyOf(s.records.data() + static_cast<size_t>(i) * s.length), static_cast<uint32_t>(i)});
+    }
+    SortKeys(s.keys);
+    if (count == total) return;  // the whole table in memory: pass 2 writes it from there
+    if (!s.scratch) {
+      s.scratch = std::make_unique<Scratch>(DirectoryOf(ResolveName(t.fileName)));
+      out = std::make_unique<ScratchWriter>(s.scratch->fd(), 0);
+    }
+    Run run{out->Offset(), count};
+    for (const SortKey& key : s.keys) out->Append(s.records.data() + size_t{key.record} * s.length, s.length);
+    s.runs.push_back(run);
+  }
+  out->Flush();
+  s.runsMade = s.runs.size();
+  s.keys = {};  // the records' memory stays, for the merge
+}
+
+void TableSorter::WriteSorted(const std::string& name, DiskSteps& disk, const RecordProgress& progress) {
+  State& s = *state_;
+  const CurrentTable& t = s.table;
+  const int fd = CreateEmptyCopy(t, name, disk);
   try {
-    RecordSource source(table);
-    BlockWriter out(disk, fd, table.headerLength);
+    BlockWriter out(disk, fd, t.headerLength);
     int64_t position = 0;
-    for (const SortKey& key : keys) {
-      out.Append(source.Record(key.record), table.recordLength);
-      if (progress) progress(++position);
+    auto emit = [&](const char* record) {
+      out.Append(record, s.length);
+      ++position;
+      if (progress) progress(position);
+    };
+    if (s.runs.empty()) {
+      for (const SortKey& key : s.keys) emit(s.records.data() + size_t{key.record} * s.length);
+    } else {
+      // Each run of a merge gets a share of at least one record (of 4 kB
+      // where records are small); more runs are first merged in rounds.
+      const size_t fanIn =
+          std::clamp<size_t>(s.records.size() / std::max<size_t>(s.length, 4096), 2, kMaxFanIn);
+      s.ReduceRuns(fanIn);
+      s.Merge(s.scratch->fd(), s.runs.data(), s.runs.size(), emit);
     }
     out.Flush();
-    FinishCopy(disk, fd, table.header, static_cast<int64_t>(keys.size()));
+    FinishCopy(disk, fd, t.header, position);
   } catch (...) {
     DiscardCopy(fd, name);
     throw;
   }
+}
+
+void WriteSortedCopy(const CurrentTable& table, int field, const std::string& name, DiskSteps& disk,
+                     size_t memoryBytes) {
+  TableSorter sorter(table, field, memoryBytes);
+  sorter.ReadRuns(nullptr);
+  sorter.WriteSorted(name, disk, nullptr);
 }

@@ -1,5 +1,6 @@
-// SORT's two passes over the table in use: the key of every record, then a
-// copy of the records in the order of their keys.
+// SORT's two passes over the table in use, in memory bounded whatever the
+// table's size: pass 1 reads the records in runs that fit the memory and
+// orders each run by key; pass 2 merges the runs into the new file.
 //
 // A key is the sort field's first w bytes (w = the field's length, at most
 // 8), made comparable by the field's type, followed by the record's
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,7 @@
 
 struct SortKey {
   uint64_t part = 0;    // the key part, first byte highest, zero filled beyond w
-  uint32_t record = 0;  // the record's number, from 1
+  uint32_t record = 0;  // the record's number (from 1, or from 0 within a run)
 };
 
 // The key part of a stored field value (its first w bytes): for an N field
@@ -27,17 +29,45 @@ struct SortKey {
 // logicals F before T.
 std::string SortKeyPart(char type, std::string_view stored);
 
-// Pass 1: the key of every record on `field` (1..fieldCount; any other
-// number means the last field).
-std::vector<SortKey> ReadSortKeys(const CurrentTable& table, int field, size_t blockBytes,
-                                  const RecordProgress& progress);
+// The same key part packed into a number, first byte highest, zero filled
+// beyond w: numbers order as the key parts do.
+uint64_t PackedSortKey(char type, const char* stored, size_t w);
 
 // Sorts the keys into ascending order.
 void SortKeys(std::vector<SortKey>& keys);
 
-// Pass 2: writes the records in the order of `keys` to the new file `name`,
-// under the table's own header (its version and date kept), synced and
-// closed. On a failure the half written file is deleted and the error goes
-// on.
-void WriteSortedCopy(const CurrentTable& table, const std::vector<SortKey>& keys,
-                     const std::string& name, DiskSteps& disk, const RecordProgress& progress);
+// What SORT may hold in memory at once: the records of a run, their keys
+// and the buffers of the merge.
+constexpr size_t kSortMemoryBytes = size_t{40} << 20;
+
+class TableSorter {
+ public:
+  // Sorts on `field` (1..fieldCount; any other number means the last field).
+  TableSorter(const CurrentTable& table, int field, size_t memoryBytes = kSortMemoryBytes);
+  ~TableSorter();
+  TableSorter(const TableSorter&) = delete;
+  TableSorter& operator=(const TableSorter&) = delete;
+
+  // Pass 1: reads every record once, in order. A table larger than the
+  // memory leaves its ordered runs in a nameless scratch file beside the
+  // table, which vanishes when the sorter does (or the program ends).
+  void ReadRuns(const RecordProgress& progress);
+
+  // Pass 2: writes the records in the order of their keys to the new file
+  // `name`, under the table's own header (its version and date kept),
+  // synced and closed. On a failure the half written file is deleted and
+  // the error goes on.
+  void WriteSorted(const std::string& name, DiskSteps& disk, const RecordProgress& progress);
+
+  // How many runs pass 1 made (1 when the table fitted in memory).
+  size_t Runs() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Both passes at once, without progress: the records of the table in use,
+// sorted on `field`, to the new file `name`.
+void WriteSortedCopy(const CurrentTable& table, int field, const std::string& name, DiskSteps& disk,
+                     size_t memoryBytes = kSortMemoryBytes);

@@ -27,8 +27,14 @@ TEST(SortKeyPart, PerFieldType) {
       {'N', "-1.5", "-1.5"},          {'D', "19940315", "19940315"},  {'D', "        ", "ZZZZZZZZ"},
       {'L', "F", "F"},                {'L', " ", "Z"},                {'M', "   7", "   7"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(SortKeyPart(c.type, c.stored), c.part) << c.type << " '" << c.stored << "'";
+    // Packed, first byte highest and zero filled, as pass 1 compares it.
+    const std::string part = c.part;
+    uint64_t packed = 0;
+    for (size_t i = 0; i < 8; ++i) packed = (packed << 8) | (i < part.size() ? static_cast<uint8_t>(part[i]) : 0);
+    EXPECT_EQ(PackedSortKey(c.type, c.stored, part.size()), packed) << c.type << " '" << c.stored << "'";
+  }
 }
 
 // The reference order: text keys of the key part and the record number
@@ -102,14 +108,13 @@ class SortTest : public ::testing::Test {
   void TearDown() override { CloseTable(table); }
 
   // Sorts the table as first written; the old record numbers in the order
-  // the sorted table holds them.
-  std::vector<int> SortOn(int field) {
+  // the sorted table holds them. A small `memory` makes runs of two
+  // records, merged in more than one round.
+  std::vector<int> SortOn(int field, size_t memory = kSortMemoryBytes) {
     CloseTable(table);
     WriteFile("T.DBF", before);
     EXPECT_EQ(testutil::Opened(table, "T.DBF"), "");
-    std::vector<SortKey> keys = ReadSortKeys(table, field, disk.blockBytes, nullptr);
-    SortKeys(keys);
-    WriteSortedCopy(table, keys, "T.SO$", disk, nullptr);
+    WriteSortedCopy(table, field, "T.SO$", disk, memory);
     EXPECT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
     const std::string after = ReadFile("T.DBF");
     std::vector<int> order;
@@ -122,17 +127,19 @@ class SortTest : public ::testing::Test {
 };
 
 TEST_F(SortTest, EachFieldTypeWithTiesInTheirOldOrder) {
-  // C: blind to case, by the first 8 characters, the blank name last;
-  // smith stays before SMITH, Abernathy1 before Abernathy2.
-  EXPECT_EQ(SortOn(1), (std::vector<int>{6, 4, 5, 1, 2, 3}));
-  // N: a blank amount counts as 0; the ties 3.00 and 12.50 keep their order.
-  EXPECT_EQ(SortOn(2), (std::vector<int>{4, 2, 6, 1, 3, 5}));
-  // D: by time, the empty date last.
-  EXPECT_EQ(SortOn(3), (std::vector<int>{6, 3, 1, 5, 4, 2}));
-  // L: F before T.
-  EXPECT_EQ(SortOn(4), (std::vector<int>{2, 4, 6, 1, 3, 5}));
-  // N(10) by its first 8 characters: 1299 and 1234 tie; blank is 0.
-  EXPECT_EQ(SortOn(5), (std::vector<int>{3, 5, 1, 2, 4, 6}));
+  for (size_t memory : {kSortMemoryBytes, size_t{200}}) {
+    // C: blind to case, by the first 8 characters, the blank name last;
+    // smith stays before SMITH, Abernathy1 before Abernathy2.
+    EXPECT_EQ(SortOn(1, memory), (std::vector<int>{6, 4, 5, 1, 2, 3}));
+    // N: a blank amount counts as 0; the ties 3.00 and 12.50 keep their order.
+    EXPECT_EQ(SortOn(2, memory), (std::vector<int>{4, 2, 6, 1, 3, 5}));
+    // D: by time, the empty date last.
+    EXPECT_EQ(SortOn(3, memory), (std::vector<int>{6, 3, 1, 5, 4, 2}));
+    // L: F before T.
+    EXPECT_EQ(SortOn(4, memory), (std::vector<int>{2, 4, 6, 1, 3, 5}));
+    // N(10) by its first 8 characters: 1299 and 1234 tie; blank is 0.
+    EXPECT_EQ(SortOn(5, memory), (std::vector<int>{3, 5, 1, 2, 4, 6}));
+  }
 }
 
 TEST_F(SortTest, KeepsTheHeaderAndTheOldOrderAsBackup) {
@@ -146,24 +153,41 @@ TEST_F(SortTest, KeepsTheHeaderAndTheOldOrderAsBackup) {
   EXPECT_EQ(table.recordCount, 6);
 }
 
-TEST_F(SortTest, AFileShortenedByAnotherProgramStopsBothPassesWithoutACrash) {
-  // Another program packs the table while SORT reads it: neither pass may
-  // read past the new end (a mapped file would end the program with
-  // SIGBUS); both stop with TableChangedElsewhere and leave no copy.
-  std::vector<SortKey> keys = ReadSortKeys(table, 1, disk.blockBytes, nullptr);
-  SortKeys(keys);
-  ASSERT_EQ(truncate("T.DBF", table.headerLength + 2 * 38), 0);
-  EXPECT_THROW(ReadSortKeys(table, 1, disk.blockBytes, nullptr), TableChangedElsewhere);
-  EXPECT_THROW(WriteSortedCopy(table, keys, "T.SO$", disk, nullptr), TableChangedElsewhere);
-  EXPECT_FALSE(std::filesystem::exists("T.SO$"));
+TEST_F(SortTest, AFileShortenedByAnotherProgramStopsTheSortWithoutACrash) {
+  // Another program packs the table while SORT runs: pass 1 never reads
+  // past the new end (a mapped file would end the program with SIGBUS);
+  // after pass 1, whose records pass 2 writes, the copy does not take the
+  // place of the changed table. Either way TableChangedElsewhere, no copy.
+  for (size_t memory : {kSortMemoryBytes, size_t{200}}) {
+    CloseTable(table);
+    WriteFile("T.DBF", before);
+    ASSERT_EQ(testutil::Opened(table, "T.DBF"), "");
+    TableSorter early(table, 1, memory);
+    ASSERT_EQ(truncate("T.DBF", table.headerLength + 2 * 38), 0);
+    EXPECT_THROW(early.ReadRuns(nullptr), TableChangedElsewhere);
+
+    CloseTable(table);
+    WriteFile("T.DBF", before);
+    ASSERT_EQ(testutil::Opened(table, "T.DBF"), "");
+    TableSorter late(table, 1, memory);
+    late.ReadRuns(nullptr);
+    ASSERT_EQ(truncate("T.DBF", table.headerLength + 2 * 38), 0);
+    late.WriteSorted("T.SO$", disk, nullptr);
+    EXPECT_THROW(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk), TableChangedElsewhere);
+    EXPECT_FALSE(std::filesystem::exists("T.SO$"));
+    EXPECT_FALSE(std::filesystem::exists("T.BAK"));
+  }
 }
 
 TEST_F(SortTest, FieldOutsideTheTableMeansTheLast) {
-  EXPECT_EQ(ReadSortKeys(table, 0, 100, nullptr)[0].part, ReadSortKeys(table, 5, 100, nullptr)[0].part);
-  EXPECT_EQ(ReadSortKeys(table, 9, 100, nullptr)[5].part, ReadSortKeys(table, 5, 100, nullptr)[5].part);
+  const std::vector<int> last = SortOn(5);
+  EXPECT_EQ(SortOn(0), last);
+  EXPECT_EQ(SortOn(9), last);
 }
 
-TEST(SortLarge, ManyRecordsInSmallBlocksSortAsInOneBlock) {
+// However little memory a sort may take, the external merge gives the
+// order of one stable sort of the whole table, and leaves no file behind.
+TEST(SortLarge, RunsMergedInAnyNumberOfRoundsSortAsInOne) {
   testutil::TempDir dir;
   std::mt19937 random(11);
   std::vector<std::string> rows;
@@ -175,16 +199,25 @@ TEST(SortLarge, ManyRecordsInSmallBlocksSortAsInOneBlock) {
   WriteFile("BIG.DBF", MakeDbf({{"KEY", 'C', 5}, {"SEQ", 'C', 5}}, rows));
   CurrentTable table;
   ASSERT_EQ(testutil::Opened(table, "BIG.DBF"), "");
-  DiskSteps disk;
-  disk.blockBytes = 4096;
-  std::vector<SortKey> keys = ReadSortKeys(table, 1, disk.blockBytes, nullptr);
-  SortKeys(keys);
-  WriteSortedCopy(table, keys, "BIG.SO$", disk, nullptr);
   std::stable_sort(rows.begin(), rows.end(),
                    [](const std::string& a, const std::string& b) { return a.substr(1, 5) < b.substr(1, 5); });
   std::string expected;
   for (const auto& r : rows) expected += r;
-  EXPECT_EQ(ReadFile("BIG.SO$").substr(table.headerLength), expected);
+  DiskSteps disk;
+  disk.blockBytes = 4096;
+  // In memory; 4 runs merged at once; 145 runs merged two at a time.
+  for (size_t memory : {kSortMemoryBytes, size_t{200000}, size_t{5000}}) {
+    TableSorter sorter(table, 1, memory);
+    sorter.ReadRuns(nullptr);
+    sorter.WriteSorted("BIG.SO$", disk, nullptr);
+    EXPECT_EQ(sorter.Runs(), memory == kSortMemoryBytes ? 1u : memory == 200000 ? 4u : 145u);
+    EXPECT_EQ(ReadFile("BIG.SO$").substr(table.headerLength), expected) << memory;
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"BIG.DBF", "BIG.SO$"}));
   CloseTable(table);
 }
 

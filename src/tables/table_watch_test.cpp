@@ -304,9 +304,7 @@ TEST(Rewrite, TemporaryFilesNeverGoThroughALinkAndTheTableKeepsItsPermissions) {
   DiskSteps disk;
   WritePackedCopy(table, "T.PK$", disk, nullptr);
   ASSERT_TRUE(ReplaceAndReopen(table, "T.PK$", "T.BAK", disk));
-  std::vector<SortKey> keys = ReadSortKeys(table, 1, disk.blockBytes, nullptr);
-  SortKeys(keys);
-  WriteSortedCopy(table, keys, "T.SO$", disk, nullptr);
+  WriteSortedCopy(table, 1, "T.SO$", disk);
   ASSERT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
   CloseTable(table);
 
@@ -338,9 +336,7 @@ TEST(Rewrite, AMemoTableStaysAMemoTableForPythonDbfAndDbfread) {
   DiskSteps disk;
   WritePackedCopy(table, "T.PK$", disk, nullptr);
   ASSERT_TRUE(ReplaceAndReopen(table, "T.PK$", "T.BAK", disk));
-  std::vector<SortKey> keys = ReadSortKeys(table, 1, disk.blockBytes, nullptr);
-  SortKeys(keys);
-  WriteSortedCopy(table, keys, "T.SO$", disk, nullptr);
+  WriteSortedCopy(table, 1, "T.SO$", disk);
   ASSERT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
   CloseTable(table);
 
