@@ -26,12 +26,12 @@ cat BENCH.DBF >/dev/null
 echo "table: $RECORDS records, $(stat -c %s BENCH.DBF) bytes"
 
 cp_time=$(seconds cp ORIG.DBF COPY.DBF)
-pack_time=$("$TOOL" pack BENCH.DBF)
+pack_time=$("$TOOL" pack BENCH.DBF | cut -d" " -f1)
 echo "PACK  $pack_time s   cp of the file $cp_time s   (goal: at most 3 x cp)"
 
 cp ORIG.DBF BENCH.DBF
 "$TOOL" lines BENCH.DBF LINES.TXT
 cat LINES.TXT >/dev/null
 sort_lines=$(seconds env LC_ALL=C sort -o SORTED.TXT LINES.TXT)
-sort_time=$("$TOOL" sort BENCH.DBF 1)
+sort_time=$("$TOOL" sort BENCH.DBF 1 | cut -d" " -f1)
 echo "SORT  $sort_time s   LC_ALL=C sort of the records as lines $sort_lines s   (goal: at most 1 x)"

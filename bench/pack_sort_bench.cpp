@@ -6,8 +6,10 @@
 //                                           NOTE C37 (107-byte records), some
 //                                           deleted and some blank
 //   pack_sort_bench lines FILE OUT          its records as text lines
-//   pack_sort_bench pack FILE               PACK, seconds printed
-//   pack_sort_bench sort FILE FIELD         SORT on FIELD, seconds printed
+//   pack_sort_bench pack FILE               PACK: seconds and peak memory (kB)
+//   pack_sort_bench sort FILE FIELD         SORT on FIELD: seconds and peak memory (kB)
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,13 +59,13 @@ int Generate(const std::string& file, long records) {
 
 int Lines(const std::string& file, const std::string& outName) {
   std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t headerLength = dbf::DecodeFixed16(reinterpret_cast<const uint8_t*>(bytes.data()) + 8);
+  uint8_t header[32];
+  in.read(reinterpret_cast<char*>(header), 32);
+  in.seekg(dbf::DecodeFixed16(header + 8));
   std::ofstream out(outName, std::ios::binary);
-  for (size_t at = headerLength; at + 107 <= bytes.size(); at += 107) {
-    out.write(bytes.data() + at, 107);
-    out.put('\n');
-  }
+  char record[108];
+  record[107] = '\n';
+  while (in.read(record, 107)) out.write(record, 108);
   return 0;
 }
 
@@ -81,7 +83,9 @@ int Time(const std::string& file, void (*command)(Program&), const std::string& 
   const auto start = std::chrono::steady_clock::now();
   command(p);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("%.2f\n", took.count());
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  std::printf("%.3f %ld\n", took.count(), u.ru_maxrss);
   CloseTable(p.table);
   return 0;
 }

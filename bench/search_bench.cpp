@@ -12,10 +12,12 @@
 //   search_bench open FILE                  open, go to the last record, show it
 //   search_bench sum FILE FIELD             SUM's total of one field
 // Each prints: seconds, the record found, the count or the total, and the
-// peak resident memory in kB.
+// peak resident memory in kB. With REPEAT=n in the environment the command
+// runs n times and the least time is printed.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,12 +105,23 @@ struct Run {
   ~Run() { CloseTable(p.table); }
 };
 
+// The best of REPEAT runs in this process (default 1): on a busy machine
+// the least time is the one least disturbed.
+int Repeats() {
+  const char* repeat = std::getenv("REPEAT");
+  return repeat ? std::max(1, std::atoi(repeat)) : 1;
+}
+
 template <typename F>
 void Timed(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  const long result = f();
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.3f %ld %ld\n", s, result, PeakKb());
+  double best = 1e9;
+  long result = 0;
+  for (int i = Repeats(); i > 0; --i) {
+    const auto start = std::chrono::steady_clock::now();
+    result = f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("%.4f %ld %ld\n", best, result, PeakKb());
 }
 
 }  // namespace
@@ -136,10 +149,13 @@ int main(int argc, char** argv) {
   }
   if (what == "sum" && argc == 4) {
     Run r(argv[2]);
-    const auto start = std::chrono::steady_clock::now();
-    const double total = FieldTotal(r.p.table, std::atoi(argv[3]));
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.3f %s %ld\n", s, NumberForStorage(total).c_str() + (total >= 0 ? 1 : 0), PeakKb());
+    double best = 1e9, total = 0;
+    for (int i = Repeats(); i > 0; --i) {
+      const auto start = std::chrono::steady_clock::now();
+      total = FieldTotal(r.p.table, std::atoi(argv[3]));
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("%.4f %s %ld\n", best, NumberForStorage(total).c_str() + (total >= 0 ? 1 : 0), PeakKb());
     return 0;
   }
   if (what == "open" && argc == 3) {

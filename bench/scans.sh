@@ -1,0 +1,205 @@
+#!/bin/sh
+# Every scan of a table beside what it is measured against, for tables of
+# 1,000,000 and 10,000,000 records (107 and 1070 MB) side by side in one run,
+# with a warm cache and, where the machine lets the page cache be dropped,
+# a cold one:
+#
+#   FIND (fast search)              beside rg -c -i -F
+#   field search, COUNT by each of
+#   the seven comparisons on a C,
+#   N, D and L field, SUM            beside the fast search (goal: within 1.5 x)
+#                                    and GDAL's ogrinfo
+#   PACK                             beside dd bs=1M conv=fsync (goal: within 1.5 x)
+#   SORT                             beside LC_ALL=C sort of the records as
+#                                    lines (goal: within 0.5 x)
+#
+# and the peak resident memory of each command (goal: under 8 MB for FIND,
+# COUNT, SUM and PACK; SORT bounded by 64 MB). Warm figures are the best of
+# RUNS runs (default 3), cold ones a single run after dropping the cache.
+# Tables go to TMPDIR (default /tmp) and are deleted at the end; the 10M
+# tables need about 7 GB there. `scripts/deps.sh bench` installs rg and
+# ogrinfo; a peer that is missing is left out with a note.
+#
+#   bench/scans.sh                  both sizes
+#   SIZES="100000" bench/scans.sh   other sizes
+set -e
+SIZES=${SIZES:-"1000000 10000000"}
+RUNS=${RUNS:-3}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build}
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" --target search_bench pack_sort_bench -j 2 >/dev/null
+SEARCH=$BUILD/search_bench
+PACKSORT=$BUILD/pack_sort_bench
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zevodez-scans.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+drop_cache() { sync && echo 3 > /proc/sys/vm/drop_caches; }
+COLD=1
+if ! (drop_cache) 2>/dev/null; then
+  COLD=0
+  echo "cold cache: skipped (dropping the page cache needs root: echo 3 > /proc/sys/vm/drop_caches)"
+fi
+HAVE_RG=0; command -v rg >/dev/null && HAVE_RG=1
+HAVE_OGR=0; command -v ogrinfo >/dev/null && HAVE_OGR=1
+[ $HAVE_RG = 1 ] || echo "rg: not installed (scripts/deps.sh bench installs ripgrep); left out"
+[ $HAVE_OGR = 1 ] || echo "ogrinfo: not installed (scripts/deps.sh bench installs gdal-bin); left out"
+
+now() { date +%s.%N; }
+elapsed() { echo "$1 $2" | awk '{ printf "%.3f", $2 - $1 }'; }
+least() { printf '%s\n' "$@" | sort -g | head -1; }
+warm() { cat "$@" >/dev/null; }
+
+# Results: one line per row and size, "id|label|ref|warm|cold|peak".
+record() { echo "$1|$2|$3|$4|$5|$6" >> "$WORK/results.$SIZE"; }
+
+# A command of ours printing "seconds result peak-kB": best of RUNS warm,
+# one cold.
+ours() {
+  id=$1 label=$2 ref=$3 table=$4; shift 4
+  warm "$table"
+  times="" peak=0
+  i=0
+  while [ $i -lt "$RUNS" ]; do
+    set -- "$@"
+    out=$("$@")
+    times="$times $(echo "$out" | cut -d' ' -f1)"
+    p=$(echo "$out" | cut -d' ' -f3)
+    [ "$p" -gt "$peak" ] && peak=$p
+    i=$((i + 1))
+  done
+  cold=-
+  if [ $COLD = 1 ]; then drop_cache; cold=$("$@" | cut -d' ' -f1); fi
+  record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
+}
+
+# A peer's command, timed from outside: best of RUNS warm, one cold.
+peer() {
+  id=$1 label=$2 ref=$3 table=$4; shift 4
+  warm "$table"
+  times=""
+  i=0
+  while [ $i -lt "$RUNS" ]; do
+    s=$(now); "$@" >/dev/null 2>&1 || true; e=$(now)
+    times="$times $(elapsed "$s" "$e")"
+    i=$((i + 1))
+  done
+  cold=-
+  if [ $COLD = 1 ]; then drop_cache; s=$(now); "$@" >/dev/null 2>&1 || true; e=$(now); cold=$(elapsed "$s" "$e"); fi
+  record "$id" "$label" "$ref" "$(least $times)" "$cold" "-"
+}
+
+# A rewrite of ours (PACK, SORT) on a fresh copy of the table each time;
+# `cold` drops the cache after the copy.
+rewrite() {
+  id=$1 label=$2 ref=$3; shift 3
+  times="" peak=0 cold=-
+  i=0
+  while [ $i -le "$RUNS" ]; do
+    rm -f W.DBF W.BAK W.PK\$ W.SO\$
+    cp ORIG.DBF W.DBF
+    if [ $i -eq "$RUNS" ]; then
+      [ $COLD = 1 ] || break
+      drop_cache
+    else
+      sync; warm W.DBF
+    fi
+    out=$("$PACKSORT" "$@")
+    p=$(echo "$out" | cut -d' ' -f2)
+    [ "$p" -gt "$peak" ] && peak=$p
+    if [ $i -eq "$RUNS" ]; then cold=$(echo "$out" | cut -d' ' -f1); else times="$times $(echo "$out" | cut -d' ' -f1)"; fi
+    i=$((i + 1))
+  done
+  rm -f W.DBF W.BAK
+  record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
+}
+
+# A peer that writes `made` each time (removed before each run).
+writer() {
+  id=$1 label=$2 ref=$3 source=$4 made=$5; shift 5
+  times="" cold=-
+  i=0
+  while [ $i -le "$RUNS" ]; do
+    rm -f "$made"
+    if [ $i -eq "$RUNS" ]; then
+      [ $COLD = 1 ] || break
+      drop_cache
+    else
+      sync; warm "$source"
+    fi
+    s=$(now); "$@" >/dev/null 2>&1; e=$(now)
+    if [ $i -eq "$RUNS" ]; then cold=$(elapsed "$s" "$e"); else times="$times $(elapsed "$s" "$e")"; fi
+    i=$((i + 1))
+  done
+  rm -f "$made"
+  record "$id" "$label" "$ref" "$(least $times)" "$cold" "-"
+}
+
+OPS="CONTAINS = < > <= >= <>"
+for SIZE in $SIZES; do
+  echo "measuring $SIZE records..." >&2
+  : > "$WORK/results.$SIZE"
+  "$SEARCH" generate BENCH.DBF "$SIZE"
+  ours find "FIND fast search, text in the last record" find BENCH.DBF "$SEARCH" find BENCH.DBF "ZEBEDIAH QUUX"
+  [ $HAVE_RG = 1 ] && peer rg "  rg -c -i -F" find BENCH.DBF rg -c -i -F "zebediah quux" BENCH.DBF
+  ours fs_eq "FIND NAME = ZEBEDIAH QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 2 "ZEBEDIAH QUUX"
+  ours fs_ct "FIND NAME CONTAINS QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 1 "QUUX"
+  for spec in "1 C NAME EVE_5" "3 N AMOUNT 5000" "4 D BORN 03/15/94" "5 L MEMBER T"; do
+    set -- $spec
+    field=$1 type=$2 name=$3 text=$(echo "$4" | tr _ ' ')
+    k=1
+    for op in $OPS; do
+      ours "c_${type}_$k" "COUNT $name $op $text" find BENCH.DBF "$SEARCH" count BENCH.DBF "$field" "$k" "$text"
+      k=$((k + 1))
+    done
+  done
+  ours c_Dpart "COUNT BORN CONTAINS 03/15 (display form)" find BENCH.DBF "$SEARCH" count BENCH.DBF 4 1 "03/15"
+  if [ $HAVE_OGR = 1 ]; then
+    peer ogr_c "  ogrinfo COUNT(*) WHERE NAME LIKE '%QUUX%'" find BENCH.DBF \
+      ogrinfo -ro -q BENCH.DBF -sql "SELECT COUNT(*) FROM BENCH WHERE NAME LIKE '%QUUX%'"
+  fi
+  ours sum_N "SUM AMOUNT" find BENCH.DBF "$SEARCH" sum BENCH.DBF 3
+  ours sum_D "SUM BORN" find BENCH.DBF "$SEARCH" sum BENCH.DBF 4
+  if [ $HAVE_OGR = 1 ]; then
+    peer ogr_s "  ogrinfo SUM(AMOUNT)" find BENCH.DBF ogrinfo -ro -q BENCH.DBF -sql "SELECT SUM(AMOUNT) FROM BENCH"
+  fi
+  rm -f BENCH.DBF
+
+  "$PACKSORT" generate ORIG.DBF "$SIZE"
+  rewrite pack "PACK" dd pack W.DBF
+  writer dd "  dd bs=1M conv=fsync" dd ORIG.DBF DD.DBF dd if=ORIG.DBF of=DD.DBF bs=1M conv=fsync
+  rewrite sort "SORT on NAME" lsort sort W.DBF 1
+  "$PACKSORT" lines ORIG.DBF LINES.TXT
+  rm -f ORIG.DBF
+  writer lsort "  LC_ALL=C sort of the records as lines" lsort LINES.TXT SORTED.TXT \
+    env LC_ALL=C sort -o SORTED.TXT LINES.TXT
+  rm -f LINES.TXT
+done
+
+# The table: per size the warm and cold seconds, each with its ratio to
+# the row it is measured against (x), and the peak memory.
+echo
+for SIZE in $SIZES; do printf '%s ' "$SIZE"; done | awk '{
+  printf "%-46s", "";
+  for (i = 1; i <= NF; i++) printf "| %-40s", sprintf("%'"'"'d records", $i);
+  printf "\n%-46s", "what";
+  for (i = 1; i <= NF; i++) printf "| %7s %6s %7s %6s %9s ", "warm s", "x", "cold s", "x", "peak kB";
+  printf "\n" }'
+first=$(echo "$SIZES" | cut -d' ' -f1)
+cut -d'|' -f1,2 "$WORK/results.$first" | while IFS='|' read -r id label; do
+  printf '%-46s' "$label"
+  for SIZE in $SIZES; do
+    awk -F'|' -v id="$id" '
+      { warm[$1] = $4; cold[$1] = $5; ref[$1] = $3; peak[$1] = $6 }
+      function ratio(a, b) { return (a == "-" || b == "-" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
+      END {
+        r = ref[id];
+        printf "| %7s %6s %7s %6s %9s ", warm[id], ratio(warm[id], warm[r]), cold[id], ratio(cold[id], cold[r]), peak[id]
+      }' "$WORK/results.$SIZE"
+  done
+  echo
+done
+echo
+echo "x: FIND and COUNT rows against FIND (goal <= 1.5), PACK against dd (goal <= 1.5),"
+echo "SORT against LC_ALL=C sort (goal <= 0.5). Figures are noisy on a shared machine: repeat."
