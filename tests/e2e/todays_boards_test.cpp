@@ -255,6 +255,14 @@ TEST(TodaysBoards, ArrowsHomeEndDeleteAndFKeysAreKeysEverywhere) {
     EXPECT_FALSE(run.s.Caller().Contains("[C")) << run.s.Describe();
     run.s.TypeCaller("A\r");
     ASSERT_TRUE(run.AtDotPrompt());
+
+    // EDIT: the right arrow copies the old value, an arrow never ends the field.
+    run.s.TypeCaller("EDIT 2\r");
+    ASSERT_TRUE(run.s.WaitForCallerText("New line... "));
+    run.s.TypeCaller("\x1bOC\x1b[C\x1b[C!\x1b[A\r\r\r\r\r\r");
+    ASSERT_TRUE(run.s.WaitForCallerText("Bob!"));
+    ASSERT_TRUE(run.AtDotPrompt());
+    EXPECT_FALSE(run.s.Caller().Contains("[C")) << run.s.Describe();
     ASSERT_TRUE(run.QuitAndEnd());
     run.ExpectEndedInOrder(user);
   }
