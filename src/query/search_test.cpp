@@ -68,6 +68,28 @@ TEST(TextScan, FileSearchCrossesBlocksAndKeepsToItsRange) {
   close(fd);
 }
 
+TEST(TextScan, FileSearchFindsTextAcrossEveryBlockBoundary) {
+  // Blocks grow from 4 kB to 1 MB: the boundaries from the start lie at
+  // 4 kB, 12 kB, 28 kB ... 1020 kB, then every megabyte.
+  testutil::TempDir dir;
+  std::vector<int64_t> boundaries;
+  for (int64_t b = 4096, block = 4096; b < (3 << 20); block = std::min<int64_t>(block * 2, 1 << 20), b += block)
+    boundaries.push_back(b);
+  std::string data(3 << 20, '.');
+  WriteFile("BIG", data);
+  const int fd = open("BIG", O_RDWR);
+  ASSERT_GE(fd, 0);
+  for (const int64_t b : boundaries) {
+    for (const int64_t at : {b - 3, b - 1, b}) {
+      ASSERT_EQ(pwrite(fd, "NEED", 4, at), 4);
+      EXPECT_EQ(FindTextInFile(fd, 0, static_cast<int64_t>(data.size()), "NEED"), at) << at;
+      EXPECT_EQ(FindTextInFile(fd, 100, static_cast<int64_t>(data.size()), "NEED"), at) << at;
+      ASSERT_EQ(pwrite(fd, "....", 4, at), 4);
+    }
+  }
+  close(fd);
+}
+
 // A table of `count` records: N C20 (the record number in words), D D8.
 class SearchTest : public ::testing::Test {
  protected:

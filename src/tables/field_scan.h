@@ -19,6 +19,12 @@ void ReadRecordBatch(const CurrentTable& table, int64_t first, int64_t count, st
 // so a batch stays in the processor's cache while it is looked at).
 int64_t RecordsPerBatch(const CurrentTable& table);
 
+// The batches of a scan grow from a few records to RecordsPerBatch: a
+// search whose next match lies close by (NEXT, BROWSE) reads little, a
+// long scan reads in large batches.
+inline int64_t FirstBatch(int64_t perBatch) { return std::min<int64_t>(perBatch, 16); }
+inline int64_t NextBatch(int64_t batch, int64_t perBatch) { return std::min<int64_t>(perBatch, batch * 2); }
+
 // Calls `visit` with the stored bytes of field `field` (1..fieldCount) of
 // records `first` to recordCount in order, until it returns false. Returns
 // the number of the record where it stopped, 0 when it never did.
@@ -30,8 +36,9 @@ int32_t ScanField(const CurrentTable& table, int field, int32_t first, Visit&& v
   const size_t width = table.fields[field].length;
   const int64_t perBatch = RecordsPerBatch(table);
   std::vector<char> buffer;
-  for (int64_t r = first; r <= table.recordCount; r += perBatch) {
-    const int64_t count = std::min<int64_t>(perBatch, table.recordCount - r + 1);
+  for (int64_t r = first, batch = FirstBatch(perBatch); r <= table.recordCount;
+       r += batch, batch = NextBatch(batch, perBatch)) {
+    const int64_t count = std::min<int64_t>(batch, table.recordCount - r + 1);
     ReadRecordBatch(table, r, count, buffer);
     const char* at = buffer.data() + offset;
     for (int64_t k = 0; k < count; ++k, at += recordLength) {
@@ -59,8 +66,9 @@ int32_t ScanFieldCandidates(const CurrentTable& table, int field, int32_t first,
   if (n == 0 || n > width || start + width > recordLength) return 0;
   const int64_t perBatch = RecordsPerBatch(table);
   std::vector<char> buffer;
-  for (int64_t r = first; r <= table.recordCount; r += perBatch) {
-    const int64_t count = std::min<int64_t>(perBatch, table.recordCount - r + 1);
+  for (int64_t r = first, batch = FirstBatch(perBatch); r <= table.recordCount;
+       r += batch, batch = NextBatch(batch, perBatch)) {
+    const int64_t count = std::min<int64_t>(batch, table.recordCount - r + 1);
     ReadRecordBatch(table, r, count, buffer);
     const size_t bytes = static_cast<size_t>(count) * recordLength;
     // A match is only of use when it lies in the field: the search of a

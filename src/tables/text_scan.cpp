@@ -1,5 +1,6 @@
 #include "tables/text_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr size_t kBlockSize = 1 << 20;
+constexpr int64_t kBlockSize = 1 << 20;
+constexpr int64_t kFirstBlockSize = 1 << 12;
 
 }  // namespace
 
@@ -71,11 +73,16 @@ int64_t FindTextInFile(int fd, int64_t start, int64_t end, const std::string& te
   const int64_t n = static_cast<int64_t>(text.size());
   if (n == 0 || start < 0 || end - start < n) return -1;
   // Each block is read with the n - 1 bytes after it, so a match running
-  // across the block's end is found in the block where it starts.
+  // across the block's end is found in the block where it starts. Blocks
+  // grow from a few kilobytes: an onward search whose match lies close by
+  // (NEXT, BROWSE) reads little, a long one reads large blocks.
   const CapitalsFinder finder(text);
-  std::vector<char> buffer(kBlockSize + static_cast<size_t>(n) - 1);
-  for (int64_t blockStart = start; blockStart <= end - n; blockStart += kBlockSize) {
-    const int64_t want = std::min<int64_t>(static_cast<int64_t>(buffer.size()), end - blockStart);
+  std::vector<char> buffer;
+  int64_t block = kFirstBlockSize;
+  for (int64_t blockStart = start; blockStart <= end - n;
+       blockStart += block, block = std::min<int64_t>(block * 2, kBlockSize)) {
+    const int64_t want = std::min<int64_t>(block + n - 1, end - blockStart);
+    if (buffer.size() < static_cast<size_t>(want)) buffer.resize(static_cast<size_t>(want));
     const size_t got = ReadAt(fd, buffer.data(), static_cast<size_t>(want), blockStart);
     const size_t at = finder.Find(buffer.data(), got, 0);
     if (at != std::string::npos) return blockStart + static_cast<int64_t>(at);
