@@ -115,8 +115,9 @@ void DecimalTotal::Add(std::string_view text) {
     units_ *= factor;
     scale_ = decimals;
   }
-  const __int128 factor = PowerOfTen(scale_ - decimals);
-  if (mantissa > kUnitsLimit / factor) {
+  // Most values have the total's decimals: no factor, no division.
+  const __int128 factor = decimals == scale_ ? 1 : PowerOfTen(scale_ - decimals);
+  if (factor == 1 ? mantissa > kUnitsLimit : mantissa > kUnitsLimit / factor) {
     AddWide(negative, Digits(mantissa), decimals);
     return;
   }
