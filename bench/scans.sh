@@ -14,7 +14,8 @@
 #                                    lines (goal: within 0.5 x)
 #
 # and the peak resident memory of each command (goal: under 8 MB for FIND,
-# COUNT, SUM and PACK; SORT bounded by 64 MB). Warm figures are the best of
+# COUNT, SUM, BROWSE and PACK; SORT bounded by 64 MB). BROWSE steps through
+# every match as NEXT does, the rows not shown. Warm figures are the best of
 # RUNS runs (default 3), cold ones a single run after dropping the cache.
 # Tables go to TMPDIR (default /tmp) and are deleted at the end; the 10M
 # tables need about 7 GB there. `scripts/deps.sh bench` installs rg and
@@ -159,6 +160,8 @@ for SIZE in $SIZES; do
     peer ogr_c "  ogrinfo COUNT(*) WHERE NAME LIKE '%QUUX%'" find BENCH.DBF \
       ogrinfo -ro -q BENCH.DBF -sql "SELECT COUNT(*) FROM BENCH WHERE NAME LIKE '%QUUX%'"
   fi
+  ours br_f "BROWSE NAME CONTAINS EVE 5 (every match)" find BENCH.DBF "$SEARCH" browse BENCH.DBF 1 1 "EVE 5"
+  ours br_0 "BROWSE EVE 5 (fast search, every match)" find BENCH.DBF "$SEARCH" browse BENCH.DBF 0 1 "EVE 5"
   ours sum_N "SUM AMOUNT" find BENCH.DBF "$SEARCH" sum BENCH.DBF 3
   ours sum_D "SUM BORN" find BENCH.DBF "$SEARCH" sum BENCH.DBF 4
   if [ $HAVE_OGR = 1 ]; then

@@ -9,6 +9,9 @@
 //   search_bench find FILE TEXT             fast search from the top
 //   search_bench field FILE FIELD TYPE TEXT field search from the top
 //   search_bench count FILE FIELD TYPE TEXT COUNT's counting
+//   search_bench browse FILE FIELD TYPE TEXT BROWSE's steps through every
+//                                           match (FIELD 0: the fast search),
+//                                           rows not shown
 //   search_bench open FILE                  open, go to the last record, show it
 //   search_bench sum FILE FIELD             SUM's total of one field
 // Each prints: seconds, the record found, the count or the total, and the
@@ -145,6 +148,24 @@ int main(int argc, char** argv) {
       Timed([&] { return FieldSearch(r.p, false) ? long{r.p.table.currentRecord} : 0L; });
     else
       Timed([&] { return long{CountFieldMatches(r.p)}; });
+    return 0;
+  }
+  if (what == "browse" && argc == 6) {
+    Run r(argv[2]);
+    Timed([&] {
+      SearchState& s = r.p.search;
+      s.findField = static_cast<int16_t>(std::atoi(argv[3]));
+      s.findType = static_cast<int16_t>(std::atoi(argv[4]));
+      s.findText = argv[5];
+      long rows = 0;
+      int found = s.findField > 0 ? FieldSearch(r.p, false) : FastTextSearch(r.p, false);
+      if (found && s.findField > 0) ReadRecord(r.p.table);
+      for (; found; found = s.lastStatus) {
+        ++rows;
+        ContinueSearch(r.p);
+      }
+      return rows;
+    });
     return 0;
   }
   if (what == "sum" && argc == 4) {
