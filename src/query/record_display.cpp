@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "base/file_utils.h"
 #include "terminal/line_editor.h"
@@ -231,16 +232,18 @@ void ShowStandardLayout(Program& p) {
   }
 }
 
-std::vector<std::string> ReadTemplateLines(const std::string& name) {
+// The template's lines; nothing when it cannot be read (no permission, an
+// I/O error): the record is then shown in the standard layout.
+std::optional<std::vector<std::string>> ReadTemplateLines(const std::string& name) {
   std::ifstream in(ResolveName(name), std::ios::binary);
-  if (!in) throw RunTimeError{ErrorNumber::kFileNotFound};
+  if (!in) return std::nullopt;
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  if (in.bad()) throw RunTimeError{ErrorNumber::kDeviceIo};
+  if (in.bad()) return std::nullopt;
   return lines;
 }
 
@@ -259,6 +262,11 @@ std::string ExpandTemplateLine(const std::string& text, const TemplateTokens& to
 
 void ShowThroughTemplate(Program& p, const std::string& templateName) {
   if (!FileExists(templateName)) return;
+  const std::optional<std::vector<std::string>> lines = ReadTemplateLines(templateName);
+  if (!lines) {
+    ShowStandardLayout(p);
+    return;
+  }
   const CurrentTable& t = p.table;
   std::vector<std::string> values;
   // The template's own text keeps its colour tokens and sequences; what
@@ -271,7 +279,7 @@ void ShowThroughTemplate(Program& p, const std::string& templateName) {
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d", today.month, today.day, today.year % 100);
   p.texts.dateStamp = stamp;
-  for (const std::string& line : ReadTemplateLines(templateName)) {
+  for (const std::string& line : *lines) {
     std::string shown = ExpandTemplateLine(line, tokens, values);
     PrintLineConsole(p.term, shown);
   }

@@ -12,7 +12,8 @@
 // table. The standard layout also fills `lastShownValues`.
 void ShowRecord(Program& p);
 
-// Shows the record through the template file; nothing when it is missing.
+// Shows the record through the template file; nothing when it is missing,
+// the standard layout when it cannot be read.
 void ShowThroughTemplate(Program& p, const std::string& templateName);
 
 // What a template line's tokens stand for.

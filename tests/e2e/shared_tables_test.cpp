@@ -150,4 +150,15 @@ TEST(SharedTables, TemplateValuesCannotDriveTheTerminalButTheTemplateKeepsItsCol
       << "[BLUE] still colours the caller's line";
 }
 
+TEST(SharedTables, AnUnreadableTemplateGivesTheStandardLayout) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file: no unreadable template to be had";
+  Session s;
+  s.WriteFile("T.FRM", "Name: ~001\r\n");
+  ASSERT_EQ(chmod(s.PathOf("T.FRM").c_str(), 0), 0);
+  e2e::StartWithTable(s, "T.DBF", MakeDbf(kFields, {Row("ann")}));
+  std::vector<std::string> shown = e2e::RunCommand(s, "1");
+  EXPECT_TRUE(Shown(shown, "Record:  1 of 1")) << s.Console().Text();
+  EXPECT_TRUE(Shown(shown, "NAME       :ann"));
+}
+
 }  // namespace
