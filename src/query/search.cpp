@@ -26,12 +26,22 @@ void PrepareFieldSearch(Program& p, bool onward) {
   if (!onward && IsDateField(p.table.fields[s.findField])) s.findText = DateSearchText(s.findText, Today());
 }
 
+// The code page a field's stored bytes are in, as far as a search must
+// convert them: C fields of a table that declares one.
+CodePage TextPageOf(const CurrentTable& t, int field) {
+  return t.fields[static_cast<size_t>(field)].type == 'C' ? t.codePage : CodePage::kCp437;
+}
+
 // Calls `found` with every record from `first` on whose field matches,
 // until it returns false; returns the record where it stopped, 0 when it
 // never did. Comparisons that need the search text in the field look only
-// at the records that hold it; the others check every record.
+// at the records that hold it; the others check every record. A C field of
+// a table in another code page is compared letter for letter, in CP437.
 template <typename Found>
 int32_t ScanMatches(const CurrentTable& t, int field, int32_t first, const FieldMatcher& matches, Found&& found) {
+  if (const CodePage page = TextPageOf(t, field); page != CodePage::kCp437)
+    return ScanField(t, field, first,
+                     [&](std::string_view f) { return !matches(TableTextToCp437(f, page)) || found(); });
   if (const CapitalsFinder* text = matches.RequiredText())
     return ScanFieldCandidates(
         t, field, first, *text, matches.RequiredAtStart(),
@@ -78,7 +88,18 @@ int FastTextSearch(Program& p, bool onward) {
   const int64_t start = t.currentRecord == 0 ? t.headerLength : t.scanPosition;
   // Only the records take part: not the header, nor what follows the last record.
   const int64_t end = RecordOffset(t, static_cast<int64_t>(t.recordCount) + 1);
-  const int64_t at = t.recordCount > 0 ? FindTextInFile(t.fileNumber, start, end, s.findText) : -1;
+  // The text as the table's code page writes it.
+  std::string needle = s.findText;
+  if (t.codePage != CodePage::kCp437) {
+    // Room for three bytes a letter, the blank fill taken off again (a
+    // text typed with trailing blanks keeps as many).
+    const size_t typedBlanks = s.findText.size() - (s.findText.find_last_not_of(' ') + 1);
+    needle = Cp437ToTableText(s.findText, t.codePage, s.findText.size() * 3);
+    const size_t last = needle.find_last_not_of(' ');
+    needle.resize(last == std::string::npos ? 0 : last + 1);
+    needle.append(typedBlanks, ' ');
+  }
+  const int64_t at = t.recordCount > 0 ? FindTextInFile(t.fileNumber, start, end, needle) : -1;
   if (at >= 0) {
     int64_t record = (at - t.headerLength) / t.recordLength + 1;
     record = std::clamp<int64_t>(record, 1, t.recordCount);

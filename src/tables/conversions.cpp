@@ -173,8 +173,9 @@ std::string NormaliseField(const CurrentTable& table, int field, std::string_vie
   return std::string(value);
 }
 
-std::string DisplayForm(const FieldInfo& field, std::string_view stored) {
+std::string DisplayForm(const FieldInfo& field, std::string_view stored, CodePage page) {
   if (IsDateField(field)) return ConvertDate(stored, DateMode::kStoredToDisplay);
+  if (field.type == 'C') return TableTextToCp437(stored, page);
   if (field.type == 'L') {
     if (stored == "1") return "T";
     if (stored == "0") return "F";
@@ -184,8 +185,10 @@ std::string DisplayForm(const FieldInfo& field, std::string_view stored) {
 
 std::string StoredForm(const CurrentTable& table, int field) {
   const FieldInfo& f = table.fields[field];
-  if (field > 0 && f.stored.size() == f.length && DisplayForm(f, f.stored) == f.value)
+  if (field > 0 && f.stored.size() == f.length && DisplayForm(f, f.stored, table.codePage) == f.value)
     return f.stored;
+  if (field > 0 && f.type == 'C' && table.codePage != CodePage::kCp437)
+    return Cp437ToTableText(f.value, table.codePage, f.length);
   if (field > 0 && IsDateField(f)) return ConvertDate(f.value, DateMode::kDisplayToStored);
   return NormaliseField(table, field, f.value);
 }

@@ -67,9 +67,11 @@ std::string NormaliseLogical(std::string_view value);
 std::string NormaliseField(const CurrentTable& table, int field, std::string_view value);
 
 // The buffer form of stored bytes: D to MM/DD/YY, L "1"/"0" to "T"/"F",
-// everything else as stored.
-std::string DisplayForm(const FieldInfo& field, std::string_view stored);
+// C from the table's code page to CP437, everything else as stored.
+std::string DisplayForm(const FieldInfo& field, std::string_view stored,
+                        CodePage page = CodePage::kCp437);
 
 // The stored form of field `field`'s buffer value: the bytes it was read
-// from when the value is unchanged, else the value converted.
+// from when the value is unchanged, else the value converted (a C value
+// into the table's code page).
 std::string StoredForm(const CurrentTable& table, int field);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
+
 // The 32-byte file header as stored.
 struct TableHeader {
   std::array<uint8_t, 32> bytes{};
@@ -40,6 +42,9 @@ struct CurrentTable {
   int64_t scanPosition = 0;
   bool holdsLock = false;  // this call made the lock file (never remove another node's)
   bool readOnly = false;   // the file could only be opened for reading
+  // The character set of the table's C fields, as declared by a ".CPG" file
+  // beside it or the header's language-driver byte; CP437 when none is.
+  CodePage codePage = CodePage::kCp437;
   // The file as last seen (table_watch.h): which file the name named, so a
   // file put in its place by another program is noticed.
   uint64_t fileDevice = 0;

@@ -23,7 +23,7 @@ void ReadRecord(CurrentTable& table) {
   for (int k = 1; k <= table.fieldCount; ++k) {
     FieldInfo& f = table.fields[k];
     f.stored = bytes.substr(1 + table.fieldOffsets[k], f.length);
-    f.value = DisplayForm(f, f.stored);
+    f.value = DisplayForm(f, f.stored, table.codePage);
   }
 }
 

@@ -41,6 +41,24 @@ int OpenReadWrite(const std::string& name, bool& readOnly) {
   return fd;
 }
 
+// A ".CPG" file beside the table names its code page (GDAL's way); else
+// the header's language-driver byte; else CP437.
+CodePage DeclaredCodePage(const std::string& name, const TableHeader& header) {
+  const std::string cpg = name.substr(0, name.size() - 4) + ".CPG";
+  if (FileExists(cpg)) {
+    char text[64] = {};
+    const int fd = open(ResolveName(cpg).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      const ssize_t got = read(fd, text, sizeof text - 1);
+      close(fd);
+      if (got > 0) {
+        if (auto page = CodePageFromCpgText(std::string_view(text, static_cast<size_t>(got)))) return *page;
+      }
+    }
+  }
+  return CodePageFromDriverByte(header.bytes[29]).value_or(CodePage::kCp437);
+}
+
 }  // namespace
 
 bool ReadStructure(CurrentTable& table, const std::string& name, int fd) {
@@ -155,6 +173,7 @@ OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
   }
   table.holdsLock = takeLock;
   table.readOnly = readOnly;
+  table.codePage = DeclaredCodePage(name, table.header);
   NoteFileIdentity(table);
   if (takeLock && typedName != name) {
     // A name typed without its extension was locked as typed; the lock
@@ -176,6 +195,7 @@ void CloseTable(CurrentTable& table) {
   if (table.holdsLock) ReleaseLock(table.fileName);
   table.holdsLock = false;
   table.readOnly = false;
+  table.codePage = CodePage::kCp437;
   if (table.fileNumber >= 0) close(table.fileNumber);
   table.fileNumber = -1;
   table.fileName.clear();
