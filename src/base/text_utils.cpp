@@ -118,3 +118,11 @@ std::string ScreenSafe(std::string_view text) {
   }
   return out;
 }
+
+std::string CleanText(std::string_view text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) clean += c;
+  return clean;
+}

@@ -20,6 +20,9 @@ int32_t ParseLong(std::string_view text);
 std::string TrimBlanksNuls(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
+// The text without control characters (0..31 and 127), for text from
+// outside files that goes into the log or onto a screen.
+std::string CleanText(std::string_view text);
 
 // Letters a..z to capitals; nothing else changes.
 std::string UpperCase(std::string_view text);

@@ -26,7 +26,15 @@ void Shutdown(Program& p) {
   }
 }
 
-void EndProgram() { throw ProgramEnd{}; }
+void EndProgram(int status) { throw ProgramEnd{status}; }
+
+void FailStart(Program& p, int status, const std::string& reason) {
+  p.log.Write('!', reason);
+  if (!p.failureText.empty()) p.failureText += '\n';
+  p.failureText += reason;
+  Shutdown(p);
+  EndProgram(status);
+}
 
 void EndCall(Program& p) {
   p.console.SetScrollRegion(0);
@@ -58,7 +66,14 @@ void ReportRunTimeError(Program& p, int number) {
   p.table.holdsLock = false;
   if (p.table.fileNumber >= 0) close(p.table.fileNumber);
   p.table.fileNumber = -1;
+  // No End line: the log tells that the run broke off, and why.
+  try {
+    p.log.Write('!', "Error #" + NumberText(number));
+  } catch (...) {
+  }
   p.log.Close();
+  if (!p.failureText.empty()) p.failureText += '\n';
+  p.failureText += "Error #" + NumberText(number);
   if (p.line) {
     p.line->Close();
     p.SetLine(nullptr);

@@ -10,8 +10,13 @@ void Shutdown(Program& p);
 // The whole screen scrolls again, it is cleared, Shutdown runs, the run ends.
 [[noreturn]] void EndCall(Program& p);
 
-// Ends the run now (after Shutdown or a fatal message).
-[[noreturn]] void EndProgram();
+// Ends the run now (after Shutdown or a fatal message) with this exit status.
+[[noreturn]] void EndProgram(int status = 0);
+
+// A start that cannot go on: the reason in the log (a "!" line) and, once
+// the terminal is back, on standard error; Shutdown; the run ends with
+// `status` (exit_status.h).
+[[noreturn]] void FailStart(Program& p, int status, const std::string& reason);
 
 // The SysOp's hang-up key: Shutdown, a note on the console, end.
 [[noreturn]] void HangUp(Program& p);

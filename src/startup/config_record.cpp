@@ -10,7 +10,28 @@ int16_t ScreenLines(double value) {
   return (lines < 25 || lines > 60) ? int16_t{25} : lines;
 }
 
+// A text that NumericValue reads a number from, rather than taking as 0.
+bool HoldsNumber(const std::string& text) {
+  const std::string& t = text;
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  if (i < t.size() && t[i] == '.') ++i;
+  return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+
 }  // namespace
+
+std::string ConfigFault(const std::vector<std::string>& values) {
+  if (values.size() < kConfigFieldsNeeded)
+    return "REVIVA.DBF has " + std::to_string(values.size()) + " fields; the levels and limits need " +
+           std::to_string(kConfigFieldsNeeded);
+  for (size_t level = 1; level <= 4; ++level)
+    if (!HoldsNumber(values[2 + level]))
+      return "REVIVA.DBF field " + std::to_string(3 + level) + " (level " + std::to_string(level) +
+             " threshold) holds no number";
+  return {};
+}
 
 ConfigRecord ConfigFromFields(const std::vector<std::string>& values) {
   auto at = [&](size_t position) -> std::string {

@@ -70,3 +70,33 @@ TEST(ConfigRecord, FifteenthFieldChoosesTheCallersCharacterSet) {
   }
   EXPECT_FALSE(ConfigFromFields(Fields("25")).config.utf8Caller);
 }
+
+TEST(ConfigRecord, FaultsThatWouldOpenLevelsAreNamed) {
+  auto with = [](size_t position, const std::string& value) {
+    std::vector<std::string> fields = Fields("25");
+    fields[position - 1] = value;
+    return fields;
+  };
+  auto first = [](size_t count) {
+    std::vector<std::string> fields = Fields("25");
+    fields.resize(count);
+    return fields;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> fields;
+    std::string fault;
+  } cases[] = {
+      {"complete", Fields("25"), ""},
+      {"thirteen fields", first(13), ""},
+      {"explicit zero thresholds", with(4, "0"), ""},
+      {"negative and decimal thresholds", with(5, " -.5"), ""},
+      {"twelve fields", first(12),
+       "REVIVA.DBF has 12 fields; the levels and limits need 13"},
+      {"no fields", {}, "REVIVA.DBF has 0 fields; the levels and limits need 13"},
+      {"blank level 1", with(4, "      "), "REVIVA.DBF field 4 (level 1 threshold) holds no number"},
+      {"letters for level 2", with(5, "HIGH"), "REVIVA.DBF field 5 (level 2 threshold) holds no number"},
+      {"a sign alone for level 4", with(7, "-"), "REVIVA.DBF field 7 (level 4 threshold) holds no number"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConfigFault(c.fields), c.fault) << c.what;
+}

@@ -97,6 +97,10 @@ DoorInfo ReadDropFile(const std::string& path, const std::string& linePort) {
       break;
   }
   if (!read) throw RunTimeError{ErrorNumber::kPastEnd};
+  // The board writes what the caller typed: no control byte of it reaches
+  // the log, a screen or a settings text.
+  for (std::string* text : {&info.firstName, &info.lastName, &info.portName, &info.speedLine})
+    *text = CleanText(*text);
   if (!linePort.empty()) info.portName = linePort;
   return info;
 }

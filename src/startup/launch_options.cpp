@@ -47,6 +47,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args,
       if (number < 1 || number > 65535)
         return fail("option '" + arg + "' needs a TCP port number (1 to 65535)");
       r.options.connectPort = number;
+    } else if (arg == "--console") {
+      r.options.sysopConsole = true;
+    } else if (arg == "--sysop-shell") {
+      r.options.sysopShell = true;
     } else if (arg == "--utf8" || arg == "--utf-8") {
       r.options.utf8 = true;
     } else if (arg == "--cp437") {
@@ -85,6 +89,8 @@ std::string UsageText() {
          "  -c, --connect=PORT   connect to the loopback TCP port PORT and take that\n"
          "                       connection as the caller's line (raw bytes: the\n"
          "                       board keeps telnet)\n"
+         "      --console        the terminal is the SysOp's console during calls too\n"
+         "      --sysop-shell    the SysOp's F6 key may start a shell (off by default)\n"
          "      --utf8           send the caller UTF-8 rather than code page 437\n"
          "      --cp437          send the caller code page 437 (the default)\n"
          "  -h, --help           display this help and exit\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "startup/call_control.h"
+#include "startup/exit_status.h"
 #include "startup/launch_options.h"
 #include "startup/program_hooks.h"
 #include "startup/signals.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     case ParsedArguments::Action::kUsageError:
       std::fprintf(stderr, "zevodez: %s\nTry 'zevodez --help' for more information.\n",
                    args.error.c_str());
-      return 2;
+      return kExitUsage;
     case ParsedArguments::Action::kRun:
       break;
   }
@@ -45,19 +46,27 @@ int main(int argc, char** argv) {
   program.launch = args.options;
   ProgramHooks hooks(program);
   program.term.hooks = &hooks;
-  // A caller on standard input and output leaves no console for the SysOp.
-  if (!program.launch.standardIo) program.console.Open(0, 1);
+  program.console.SetGiveUp([&program] { return program.CallEnding(); });
+  int status = kExitCallEnded;
   try {
     StartUp(program, args.tail);
-  } catch (const ProgramEnd&) {
+  } catch (const ProgramEnd& end) {
+    status = end.status;
   } catch (const RunTimeError& e) {
     ReportRunTimeError(program, e.number);
+    status = kExitRunTimeError;
   } catch (const std::bad_alloc&) {
     ReportRunTimeError(program, ErrorNumber::kOutOfMemory);
+    status = kExitRunTimeError;
   } catch (...) {
     // Whatever went wrong, the SysOp gets a message and the terminal back.
     ReportRunTimeError(program, ErrorNumber::kInternalError);
+    status = kExitRunTimeError;
   }
   program.console.Restore();
-  return 0;
+  // The board shows the caller only its menu again: the reason goes where
+  // its log of the door's output looks.
+  if (!program.failureText.empty())
+    std::fprintf(stderr, "zevodez: %s\n", program.failureText.c_str());
+  return status;
 }

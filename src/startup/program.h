@@ -38,6 +38,8 @@ struct Program {
   Log log;
   LocalConsole console;
   std::unique_ptr<LineDriver> line;
+  // Why the run failed, for standard error once the terminal is back.
+  std::string failureText;
   Terminal term{out, caller, editor, texts, clock, console};
 
   // Makes the line the caller's (or none) for the output layer and editor.
@@ -45,9 +47,14 @@ struct Program {
     line = std::move(driver);
     term.line = line.get();
     term.callerKeys.Reset();
+    if (line) line->SetGiveUp([this] { return CallEnding(); });
   }
+  // Whether waits for output should give up: see TerminalHooks::CallEnding.
+  bool CallEnding() { return term.hooks != nullptr && term.hooks->CallEnding(); }
 };
 
 // Thrown to end the run after an orderly or a fatal end; main catches it,
-// puts the terminal back and exits with status 0.
-struct ProgramEnd {};
+// puts the terminal back and exits with the status (exit_status.h).
+struct ProgramEnd {
+  int status = 0;
+};

@@ -18,7 +18,8 @@ void ProgramHooks::SysOpKey(int scanCode) {
     case 60:  // F2: snoop
       ToggleLocalDisplay(p_.term, p_.config.serialSettings);
       break;
-    case 64:  // F6: the SysOp's shell
+    case 64:  // F6: the SysOp's shell, only where the SysOp asked for it
+      if (!p_.launch.sysopShell) break;
       DosShell(p_.term, p_.config.serialSettings);
       p_.menu.menuItem = kItemInfo;
       break;
@@ -26,7 +27,8 @@ void ProgramHooks::SysOpKey(int scanCode) {
       p_.caller.accessLevel = static_cast<int16_t>(p_.caller.accessLevel >= 4 ? 1 : p_.caller.accessLevel + 1);
       DrawStatusLines(p_.term, p_.config.serialSettings);
       break;
-    case 68:  // F10: hang up
+    case 68:  // F10: hang up, at once even when the caller holds the output
+      hangingUp_ = true;
       HangUp(p_);
     default:
       break;
@@ -37,4 +39,10 @@ void ProgramHooks::CheckSignals() {
   if (!TerminationRequested()) return;
   Shutdown(p_);
   EndProgram();
+}
+
+bool ProgramHooks::CallEnding() {
+  if (hangingUp_ || TerminationRequested()) return true;
+  if (p_.console.KeyAhead(std::string("\0\x44", 2))) return true;  // F10
+  return !p_.term.Local() && MinutesLeft(p_.term) < 0;
 }

@@ -10,7 +10,9 @@ class ProgramHooks : public TerminalHooks {
   explicit ProgramHooks(Program& p) : p_(p) {}
   void SysOpKey(int scanCode) override;
   void CheckSignals() override;
+  bool CallEnding() override;
 
  private:
   Program& p_;
+  bool hangingUp_ = false;
 };

@@ -42,6 +42,8 @@ struct LaunchOptions {
   std::string dropFile;       // overrides the door information file of REVIVA.DBF
   bool standardIo = false;    // the caller is on standard input and output
   int connectPort = 0;        // the caller is on a connection to this loopback TCP port
+  bool sysopShell = false;    // F6 may start a shell (off unless asked for)
+  bool sysopConsole = false;  // the terminal is the SysOp's console during a caller's call too
   std::optional<bool> utf8;   // overrides position 15 of REVIVA.DBF
 };
 

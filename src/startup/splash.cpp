@@ -18,6 +18,9 @@
 namespace {
 
 const char* const kSplashFile = "ZEVODEZ.SCR";
+// The most of ZEVODEZ.SCR that is read: 256 KB, far more than screens of
+// ANSI art take; the rest of a longer file is not shown.
+constexpr size_t kSplashLimit = 256 * 1024;
 
 // VOQ in block letters, one text per row of the three letters.
 const char* const kLogo[] = {
@@ -44,6 +47,10 @@ std::vector<std::string> ReadTextLines(const std::string& name) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
       text.append(buf, static_cast<size_t>(n));
+      if (text.size() >= kSplashLimit) {  // a screen file never needs more
+        text.resize(kSplashLimit);
+        break;
+      }
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {

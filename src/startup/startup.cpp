@@ -9,6 +9,7 @@
 #include "startup/call_control.h"
 #include "startup/command_tail.h"
 #include "startup/configuration.h"
+#include "startup/exit_status.h"
 #include "startup/signals.h"
 #include "base/file_utils.h"
 #include "terminal/output.h"
@@ -40,52 +41,25 @@ void ApplyCommandTail(Program& p, const std::string& tail) {
   p.term.noCarrierCheck = r.noCarrierCheck;
 }
 
+void OpenConsole(Program& p) {
+  // A caller on standard input and output leaves no console for the SysOp.
+  if (!p.launch.standardIo && !p.console.Present()) p.console.Open(0, 1);
+}
+
 void ClampMinutes(Program& p) {
   int16_t& minutes = p.caller.minutesAllowed;
   if (minutes > p.config.maxMinutes) minutes = p.config.maxMinutes;
   if (minutes < p.config.minMinutes) minutes = p.config.minMinutes;
 }
 
-// Nobody on the line: a warning on the console, 10 seconds, L for local mode.
-void UserNotDetected(Program& p) {
-  p.out.localDisplay = true;
-  if (p.line) {
-    p.line->Close();
-    p.SetLine(nullptr);
-  }
-  p.caller.localMode = true;
-  ClearScreen(p.term);
-  ShowBanner(p);
-  const std::string rule(80, ':');
-  const char* lines[] = {
-      "",
-      rule.c_str(),
-      "",
-      "                                    WARNING!!",
-      "",
-      "            USER NOT DETECTED, VOQ will be terminated in 10 seconds!",
-      "",
-      "           For LOCAL mode, enter ZEVODEZ /L on the command line or...",
-      "",
-      "                                    (Press L)",
-      "",
-      rule.c_str(),
-  };
-  for (const char* line : lines) {
-    p.console.Write(line);
-    p.console.Write("\r\n");
-  }
-  const double deadline = p.clock.SecondsSinceMidnight() + 10;
-  for (;;) {
-    if (TerminationRequested()) break;
-    std::string key = p.console.ReadKey();
-    if (key == "L" || key == "l") return;
-    if (key == "\x1b") break;
-    if (p.clock.SecondsSinceMidnight() > deadline) break;
-    WaitForInput(p.term, 250);
-  }
-  Shutdown(p);
-  EndProgram();
+// A call for a caller who is not there ends: standard input never takes
+// the caller's place, whoever may be typing on it.
+void CheckCallerPresent(Program& p, bool portFailed) {
+  if (p.caller.localMode) return;
+  const std::string& settings = p.config.serialSettings;
+  const std::string port = settings.substr(0, settings.find(':'));
+  if (portFailed) FailStart(p, kExitLineFailed, "The caller's line " + port + " does not open");
+  if (!CarrierPresent(p.term)) FailStart(p, kExitNoCaller, "No caller on the line " + port);
 }
 
 }  // namespace
@@ -93,10 +67,16 @@ void UserNotDetected(Program& p) {
 void StartUp(Program& p, const std::string& commandTail) {
   MakeStamps(p);
   p.out.localDisplay = true;
+  // Standard input and output are the SysOp's console in local mode, asked
+  // for by /L or left by a configuration that names no caller, or where
+  // the SysOp says so (--console). Otherwise, as under a board that runs
+  // doors on a pseudo-terminal, whoever types there may be the caller.
+  if (p.launch.sysopConsole || ParseCommandTail(commandTail).localMode) OpenConsole(p);
   ApplyCommandTail(p, commandTail);
 
   p.config.screenLines = 25;
   bool portFailed = ReadConfiguration(p) != 0;
+  if (p.caller.localMode) OpenConsole(p);
   p.config.portFailed = portFailed;
   ClampMinutes(p);
   p.log.Write('+', "Begin, " + p.texts.versionText + " (user='" +
@@ -106,7 +86,7 @@ void StartUp(Program& p, const std::string& commandTail) {
   p.out.textColour = p.out.defaultColour = 7;
   p.out.inverseColour = 0;
 
-  if ((!p.caller.localMode && !CarrierPresent(p.term)) || portFailed) UserNotDetected(p);
+  CheckCallerPresent(p, portFailed);
 
   if (p.out.localDisplay) {
     p.console.ClearWhole();

@@ -1,9 +1,13 @@
 #include "terminal/local_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+
+#include "base/clock.h"
 
 #include "base/cp437.h"
 
@@ -14,6 +18,12 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 constexpr int kEscapeWaitMs = 40;
+// How long output may wait for a terminal that takes nothing (about 5
+// seconds of timer ticks, the caller's line's send time-out).
+constexpr long kStallTicks = 90;
+constexpr int kStallPollMs = 50;
+// Keys held for KeyAhead; the rest wait in the terminal.
+constexpr size_t kKeysAhead = 64;
 
 std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -37,6 +47,11 @@ void LocalConsole::Open(int inFd, int outFd) {
   outFd_ = outFd;
   present_ = true;
   raw_ = true;
+  stalled_ = false;
+  // Output never blocks: a terminal that stops reading is waited for with
+  // the time checks, never in the kernel.
+  outFlags_ = fcntl(outFd, F_GETFL);
+  if (outFlags_ >= 0) fcntl(outFd, F_SETFL, outFlags_ | O_NONBLOCK);
 }
 
 void LocalConsole::Restore() {
@@ -44,6 +59,7 @@ void LocalConsole::Restore() {
   if (raw_) {
     Send("\x1b[r\x1b[0m\x1b[?25h");
     tcsetattr(inFd_, TCSANOW, &saved_);
+    if (outFlags_ >= 0) fcntl(outFd_, F_SETFL, outFlags_);
     raw_ = false;
   }
   present_ = false;
@@ -53,6 +69,7 @@ void LocalConsole::Suspend() {
   if (!present_ || !raw_) return;
   Send("\x1b[r\x1b[0m\x1b[?25h");
   tcsetattr(inFd_, TCSANOW, &saved_);
+  if (outFlags_ >= 0) fcntl(outFd_, F_SETFL, outFlags_);
   raw_ = false;
 }
 
@@ -66,15 +83,27 @@ void LocalConsole::Resume() {
 }
 
 void LocalConsole::Send(std::string_view bytes) {
+  if (!present_ || bytes.empty()) return;
+  if (stalled_) {
+    pollfd p{outFd_, POLLOUT, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLOUT)) return;  // still stalled: dropped
+    stalled_ = false;
+  }
+  long start = TimerTicks();
   while (present_ && !bytes.empty()) {
     ssize_t n = write(outFd_, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{outFd_, POLLOUT, 0};
-      poll(&p, 1, 100);
+      start = TimerTicks();
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if ((giveUp_ && giveUp_()) || std::labs(TimerTicks() - start) >= kStallTicks) {
+        stalled_ = true;
+        return;
+      }
+      if (errno != EINTR) {
+        pollfd p{outFd_, POLLOUT, 0};
+        poll(&p, 1, kStallPollMs);
+      }
     } else {
       present_ = false;  // the terminal is gone
       return;
@@ -187,8 +216,36 @@ void LocalConsole::ClearWhole() {
   column_ = 0;
 }
 
+void LocalConsole::ReadAhead() {
+  if (!present_) return;
+  char buf[64];
+  while (ahead_.size() < kKeysAhead) {
+    ssize_t n = read(inFd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) decoder_.Feed(std::string(buf, static_cast<size_t>(n)));
+    bool any = false;
+    for (std::string key = decoder_.Next(false); !key.empty(); key = decoder_.Next(false)) {
+      ahead_.push_back(std::move(key));
+      any = true;
+    }
+    if (n <= 0 && !any) break;
+  }
+}
+
+bool LocalConsole::KeyAhead(std::string_view key) {
+  ReadAhead();
+  for (const std::string& k : ahead_)
+    if (k == key) return true;
+  return false;
+}
+
 std::string LocalConsole::ReadKey() {
   if (!present_) return {};
+  if (!ahead_.empty()) {
+    std::string key = std::move(ahead_.front());
+    ahead_.pop_front();
+    return key;
+  }
   char buf[64];
   for (;;) {
     ssize_t n = read(inFd_, buf, sizeof buf);

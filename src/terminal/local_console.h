@@ -4,8 +4,11 @@
 
 #include <termios.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "terminal/key_decoder.h"
 
@@ -47,10 +50,22 @@ class LocalConsole {
   // One key without waiting: "" when none, one character, or character 0
   // followed by the PC scan code for an extended key.
   std::string ReadKey();
+  // Whether `key` (as ReadKey gives it) has been typed and not yet read.
+  // The keys looked at stay waiting, in order, for ReadKey.
+  bool KeyAhead(std::string_view key);
+
+  // Asked while output waits for a terminal that takes nothing: when it
+  // answers true the output is given up at once. A terminal that takes
+  // nothing for the send time-out is given up on as well: its output is
+  // dropped until it takes output again, so a stalled screen never holds
+  // the call.
+  void SetGiveUp(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
 
  private:
   void Send(std::string_view bytes);
   void ClearArea();
+  // Moves the keys typed so far into ahead_ (complete keys only).
+  void ReadAhead();
 
   bool present_ = false;
   bool raw_ = false;
@@ -62,4 +77,8 @@ class LocalConsole {
   int background_ = -1;
   int scrollBottom_ = 0;
   int column_ = 0;  // 0..80; -1 when unknown (after device output)
+  int outFlags_ = -1;    // the output's file status flags as found
+  bool stalled_ = false; // output is dropped until the terminal takes it again
+  std::function<bool()> giveUp_;
+  std::deque<std::string> ahead_;  // keys read for KeyAhead, not yet taken
 };

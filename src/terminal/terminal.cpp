@@ -5,7 +5,7 @@
 #include <cmath>
 
 bool CarrierPresent(Terminal& term) {
-  if (term.noCarrierCheck) return true;
+  if (term.noCarrierCheck) return term.line == nullptr || !term.line->Ended();
   return term.line != nullptr && term.line->Carrier();
 }
 

@@ -18,6 +18,11 @@ class TerminalHooks {
   // Called on every pass of a wait: ends the run when a termination signal
   // has arrived.
   virtual void CheckSignals() = 0;
+  // True while something is waiting that ends the call (a termination
+  // signal, the SysOp's hang-up key typed ahead, the end of a remote
+  // caller's time): output that has to wait for the caller or for the
+  // console is then given up, so the next wait for a key acts on it.
+  virtual bool CallEnding() { return false; }
 };
 
 struct Terminal {
@@ -36,7 +41,8 @@ struct Terminal {
   bool Local() const { return caller.localMode || line == nullptr; }
 };
 
-// The carrier: always present with the override, else the line's own.
+// The carrier: with the override present until the line has ended for good
+// (a stream or terminal the caller closed), else the line's own.
 bool CarrierPresent(Terminal& term);
 
 // Whole minutes left of the caller's time.

@@ -214,14 +214,16 @@ TEST(SocketDoor, ClosedConnectionEndsTheCallInOrder) {
   EXPECT_TRUE(run.s.TerminalRestored());
 }
 
-TEST(SocketDoor, HandleThatIsNoSocketMeansNoCaller) {
+TEST(SocketDoor, HandleThatIsNoSocketEndsTheRunWithItsReason) {
   DoorRun run;
   run.s.WriteFile("DOOR32.SYS", Door32("2", "9"));
   run.s.Start({"--dropfile", "DOOR32.SYS"});
-  ASSERT_TRUE(run.s.WaitForText("USER NOT DETECTED"));
-  run.s.Press(e2e::Key::kEscape);
   ASSERT_TRUE(run.s.WaitForExit());
+  EXPECT_EQ(run.s.Exit().code, 6);
+  EXPECT_TRUE(run.s.Console().Contains("zevodez: The caller's line SOCKET9 does not open"));
+  EXPECT_FALSE(run.s.Console().Contains("USER NOT DETECTED"));
   EXPECT_FALSE(run.s.FileExists("PHONE.BSY"));
+  EXPECT_EQ(Count(run.s.ReadFile("VOQ.LOG"), "! "), 1);
 }
 
 // ---------------------------------------------------------------- DOOR.SYS
@@ -266,15 +268,19 @@ TEST(CommandLine, HelpVersionAndMistakesAnswerAtOnce) {
   }
 }
 
-TEST(CommandLine, MissingDropFileEndsQuietly) {
+TEST(CommandLine, MissingDropFileEndsWithItsReason) {
   Session s;
   ConfigValues config;
   config.logFile = "VOQ.LOG";
   s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
   s.Start({"--dropfile", "/nonexistent/door32.sys"});
   ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.Exit().code, 4);
   EXPECT_FALSE(s.Console().Contains("Error"));
-  EXPECT_EQ(Count(s.ReadFile("VOQ.LOG"), "End, v2.15"), 1);
+  const std::string log = s.ReadFile("VOQ.LOG");
+  EXPECT_EQ(Count(log, "! "), 1) << log;
+  EXPECT_NE(log.find("/nonexistent/door32.sys is not there"), std::string::npos) << log;
+  EXPECT_EQ(Count(log, "End, v2.15"), 1);
 }
 
 }  // namespace

@@ -108,18 +108,21 @@ TEST(CallerLine, HangingUpEndsTheCallInOrder) {
   EXPECT_TRUE(run.s.TerminalRestored());
 }
 
-// Faults of the caller's data: the program ends and the caller gets nothing.
-TEST(CallerLine, TurnedAwayCallersGetNothing) {
+// Callers that REVIVA.DBF does not admit: the caller is told, the log
+// says why, and the run ends with the status of a refusal.
+TEST(CallerLine, TurnedAwayCallersAreToldWhyTheRunEnds) {
   struct Case {
     const char* what;
     std::string security;
     std::string speed;
     std::string speedLimit;
+    std::string reason;
   } cases[] = {
-      {"security below the first threshold", "5", "2400 BAUD,N,8,1", "38400"},
-      {"speed above the limit", "50", "19200 BAUD,N,8,1", "9600"},
-      {"no limit given", "50", "300 BAUD,N,8,1", ""},
-      {"locked speed without BAUD", "50", "19200,N,8,1", "9600L"},
+      {"security below the first threshold", "5", "2400 BAUD,N,8,1", "38400",
+       "security 5 is below the level 1 threshold 10"},
+      {"speed above the limit", "50", "19200 BAUD,N,8,1", "9600", "is above the limit 9600"},
+      {"no limit given", "50", "300 BAUD,N,8,1", "", "is above the limit 0"},
+      {"locked speed without BAUD", "50", "19200,N,8,1", "9600L", "has no BAUD for the locked speed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,11 +132,16 @@ TEST(CallerLine, TurnedAwayCallersGetNothing) {
     run.config.speed = c.speedLimit;
     run.Start();
     ASSERT_TRUE(run.s.WaitForExit());
-    EXPECT_EQ(run.s.CallerBytes(), "");
+    EXPECT_EQ(run.s.Exit().code, 5);
+    ASSERT_TRUE(run.s.WaitForCallerText("Sorry, this door is not open to you."));
+    EXPECT_EQ(run.s.CallerBytes().find("Press ENTER"), std::string::npos);
     const std::string log = run.Log();
     EXPECT_EQ(Count(log, "Begin"), 0) << log;
+    EXPECT_EQ(Count(log, "! "), 1) << log;
+    EXPECT_NE(log.find("Caller 'John Smith' turned away: "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << log;
     EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
-    EXPECT_FALSE(run.s.Console().Contains("Error"));
+    EXPECT_TRUE(run.s.Console().Contains("zevodez: Caller 'John Smith' turned away"));
   }
 }
 
@@ -146,7 +154,7 @@ TEST(CallerLine, LockedSpeedOpensTheLineAtTheLimit) {
   EXPECT_TRUE(run.s.Console().Contains(run.door.port + ":9600 BAUD,N,8,1,RB1024,XON"));
 }
 
-TEST(CallerLine, MissingDoorInformationFileEndsQuietly) {
+TEST(CallerLine, MissingDoorInformationFileEndsTheRun) {
   Session s;
   ConfigValues config;
   config.doorInfo = "NODE1/DORINFO1.DEF";
@@ -154,7 +162,9 @@ TEST(CallerLine, MissingDoorInformationFileEndsQuietly) {
   s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
   s.Start({});
   ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.Exit().code, 4);
   EXPECT_FALSE(s.Console().Contains("Error"));
+  EXPECT_TRUE(s.Console().Contains("zevodez: The door information file NODE1/DORINFO1.DEF is not there"));
   EXPECT_EQ(Count(s.ReadFile("VOQ.LOG"), "End, v2.15"), 1);
 }
 
@@ -187,7 +197,9 @@ TEST(CallerLine, MissingConfigurationTableEndsTheRun) {
   EXPECT_TRUE(s.TerminalRestored());
 }
 
-TEST(CallerLine, LineThatDoesNotOpenMeansNoCaller) {
+// A call for a caller whose line does not open ends at once: nothing on
+// the console offers local mode, and a key typed there changes nothing.
+TEST(CallerLine, LineThatDoesNotOpenEndsTheRun) {
   Session s;
   ConfigValues config;
   config.logFile = "VOQ.LOG";
@@ -196,23 +208,18 @@ TEST(CallerLine, LineThatDoesNotOpenMeansNoCaller) {
   door.colour = "0";
   e2e::WriteCallFiles(s, config, door);
   s.Start({});
-  ASSERT_TRUE(s.WaitForText("USER NOT DETECTED"));
   s.Type("L");
-  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText("CHOICE:"));
-  s.Type("C");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Console().Row(s.Console().CursorRow()) == "."; },
-                          "the dot prompt"));
-  s.Type("QUIT");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText("Press ENTER"));
-  s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.Exit().code, 6);
+  EXPECT_FALSE(s.Console().Contains("USER NOT DETECTED"));
+  EXPECT_FALSE(s.Console().Contains("Press ENTER"));
+  EXPECT_TRUE(s.Console().Contains("does not open"));
   const std::string log = s.ReadFile("VOQ.LOG");
   EXPECT_EQ(Count(log, "Begin, v2.15 (user='John Smith')"), 1) << log;
+  EXPECT_EQ(Count(log, "! "), 1) << log;
+  EXPECT_NE(log.find("The caller's line " + door.port + " does not open"), std::string::npos) << log;
   EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
+  EXPECT_TRUE(s.TerminalRestored());
 }
 
 }  // namespace

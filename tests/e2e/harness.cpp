@@ -428,7 +428,7 @@ void Session::SetCallerTerminal(CallerTerminal kind) {
   caller_.SetKind(kind == CallerTerminal::kXterm, kind == CallerTerminal::kBbs);
 }
 
-void Session::Start(const std::vector<std::string>& args) {
+void Session::Start(const std::vector<std::string>& args, bool sysopConsole) {
   if (pid_ > 0) throw std::logic_error("Session::Start called twice");
   winsize size{25, 80, 0, 0};
   int master = -1;
@@ -441,7 +441,10 @@ void Session::Start(const std::vector<std::string>& args) {
   consoleFd_ = master;
   programTtyFd_ = master;
   SetNonBlocking(consoleFd_);
-  Launch(args, slave);
+  std::vector<std::string> all;
+  if (sysopConsole) all.push_back("--console");
+  all.insert(all.end(), args.begin(), args.end());
+  Launch(all, slave);
 }
 
 void Session::StartOnCallerTerminal(const std::vector<std::string>& args) {
@@ -552,6 +555,26 @@ void Session::TypeCaller(std::string_view bytes) { WriteAll(callerFd_, bytes); }
 void Session::PressCaller(Key key) {
   WriteAll(callerFd_, KeyBytes(key));
   if (key == Key::kEscape) WaitForQuiet(Millis{150}, Millis{150});
+}
+
+size_t Session::FloodCaller(std::string_view bytes, Millis duration) {
+  if (callerFd_ < 0 || bytes.empty()) throw std::logic_error("flooding a line that is not open");
+  const auto deadline = Clock::now() + duration;
+  size_t sent = 0;
+  size_t at = 0;
+  while (Clock::now() < deadline) {
+    const ssize_t n = write(callerFd_, bytes.data() + at, bytes.size() - at);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      at = (at + static_cast<size_t>(n)) % bytes.size();
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd p{callerFd_, POLLOUT, 0};
+      poll(&p, 1, 10);
+    } else {
+      break;  // the program let the line go
+    }
+  }
+  return sent;
 }
 
 void Session::HangUpCaller() {

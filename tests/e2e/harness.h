@@ -187,8 +187,12 @@ class Session {
   enum class CallerTerminal { kBbs, kXterm };
   void SetCallerTerminal(CallerTerminal kind);
 
-  // Starts the binary with these arguments; its console is an 80 x 25 pty.
-  void Start(const std::vector<std::string>& args);
+  // Starts the binary with these arguments, as the SysOp at the console
+  // does; its console is an 80 x 25 pty. With `sysopConsole` the option
+  // --console goes first, so the pty stays the SysOp's console during a
+  // caller's call too; without it the pty is only standard input and
+  // output, which the program takes as its console in local mode alone.
+  void Start(const std::vector<std::string>& args, bool sysopConsole = true);
   // Starts the binary as board software that runs doors on standard input
   // and output does: the caller's 80 x 25 pty, left in line mode (echo, CR
   // to LF), is its standard input, output and controlling terminal, and
@@ -206,6 +210,10 @@ class Session {
   void PressCaller(Key key);
   // Drops the caller's line (the modem loses carrier).
   void HangUpCaller();
+  // Writes `bytes` to the caller's line over and over for `duration`,
+  // reading nothing the program sends (a caller who floods and never
+  // reads); returns how many bytes went out.
+  size_t FloodCaller(std::string_view bytes, Millis duration);
 
   // Reads whatever output is waiting (up to `wait` for the first byte).
   void Pump(Millis wait = Millis{0});

@@ -311,14 +311,15 @@ TEST(HostileCaller, BrokenDoorInformationFilesEndTheRunInOrder) {
     s.Start({});
     // Either the call runs (the caller gets the splash screen) or the run
     // ends on its own, in order; in both cases it ends when told to.
-    s.WaitUntil([&] { return !s.Running() || s.Caller().Contains("Press ENTER...") ||
-                             s.Console().Contains("USER NOT DETECTED"); },
+    s.WaitUntil([&] { return !s.Running() || s.Caller().Contains("Press ENTER..."); },
                 "the call running or ended", 10s);
-    if (s.Console().Contains("USER NOT DETECTED")) s.Press(e2e::Key::kEscape);
-    else if (s.Running()) s.HangUpCaller();
+    if (s.Running()) s.HangUpCaller();
     ASSERT_TRUE(s.WaitForExit(12s));
     EXPECT_TRUE(s.Exit().exited) << "ended by signal " << s.Exit().signal;
-    EXPECT_EQ(s.Exit().code, 0);
+    // A call that ran, a broken file (Error #), a caller turned away, a
+    // line that did not open.
+    EXPECT_TRUE(s.Exit().code == 0 || s.Exit().code == 1 || s.Exit().code == 5 || s.Exit().code == 6)
+        << s.Exit().code;
     EXPECT_EQ(LockFiles(s.Dir()), std::vector<std::string>{});
     EXPECT_TRUE(s.TerminalRestored());
     ++ended;

@@ -20,7 +20,7 @@ TEST(CommandTail, MissingDirectoryIsPathNotFound) {
   s.Start({"/P" + s.PathOf("NOWHERE").string()});
   ASSERT_TRUE(s.WaitForText("Error # 76"));
   ASSERT_TRUE(s.WaitForExit());
-  EXPECT_EQ(s.Exit().code, 0);
+  EXPECT_EQ(s.Exit().code, 1);
   EXPECT_TRUE(s.TerminalRestored());
 }
 

@@ -2,6 +2,7 @@
 // the caller's own INFO shows it.
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "harness.h"
 
@@ -13,8 +14,10 @@ using e2e::Session;
 
 const char* const kChoice = "CHOICE: Help Dir Find Browse Next Prev Goto List Info Add Edit Cmd Quit";
 
-void StartAtMenu(Session& s) {
-  s.Start({"/L"});
+void StartAtMenu(Session& s, const std::vector<std::string>& options = {}) {
+  std::vector<std::string> args = options;
+  args.push_back("/L");
+  s.Start(args);
   ASSERT_TRUE(s.WaitForText("Press ENTER..."));
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitForText(kChoice));
@@ -78,7 +81,7 @@ TEST(SysOpServices, ShellRunsOnTheRestoredTerminalAndTheInputGoesOn) {
               "kill -INT 0\n");  // as a Ctrl-C typed in the shell would
   std::filesystem::permissions(s.PathOf("shell.sh"), std::filesystem::perms::owner_all);
   s.SetEnv("SHELL", s.PathOf("shell.sh").string());
-  StartAtMenu(s);
+  StartAtMenu(s, {"--sysop-shell"});
   s.Type("C");
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitUntil([&] { return AtDotPrompt(s); }, "the dot prompt"));
@@ -104,6 +107,28 @@ TEST(SysOpServices, ShellRunsOnTheRestoredTerminalAndTheInputGoesOn) {
   ASSERT_TRUE(s.WaitForExit());
   EXPECT_TRUE(s.Exit().exited);
   EXPECT_TRUE(s.TerminalRestored());
+}
+
+// Without --sysop-shell the key does nothing: whoever has the keyboard
+// gets no shell on the host.
+TEST(SysOpServices, ShellKeyDoesNothingUnlessTheSysOpEnabledIt) {
+  Session s;
+  s.WriteFile("shell.sh", "#!/bin/sh\ntouch shell-ran\n");
+  std::filesystem::permissions(s.PathOf("shell.sh"), std::filesystem::perms::owner_all);
+  s.SetEnv("SHELL", s.PathOf("shell.sh").string());
+  StartAtMenu(s);
+  s.Type("C");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitUntil([&] { return AtDotPrompt(s); }, "the dot prompt"));
+  s.Type("QU");
+  s.Press(Key::kF6);
+  s.Type("IT");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("Press ENTER"));
+  EXPECT_FALSE(s.Console().Contains("The SYSOP has shelled"));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_FALSE(s.FileExists("shell-ran"));
 }
 
 }  // namespace

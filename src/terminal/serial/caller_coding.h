@@ -55,6 +55,8 @@ class CallerCodingLine : public LineDriver {
   int Send(const std::string& bytes) override;
   void Close() override;
   int PollFd() const override { return line_->PollFd(); }
+  bool Ended() override { return line_->Ended(); }
+  void SetGiveUp(std::function<bool()> giveUp) override { line_->SetGiveUp(std::move(giveUp)); }
 
  private:
   void Take();

@@ -4,8 +4,10 @@
 // holds only this interface.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class LineDriver {
  public:
@@ -26,4 +28,18 @@ class LineDriver {
   virtual void Close() = 0;
   // A descriptor that becomes readable when the caller sends; -1 when none.
   virtual int PollFd() const = 0;
+  // True once the other end has closed the line for good (the end of a
+  // stream, a hung-up terminal): no carrier override brings it back.
+  virtual bool Ended() { return false; }
+
+  // Asked on every pass of a wait inside Send and Close (output held by
+  // the caller, a line that takes nothing): when it answers true the wait
+  // is given up at once, the send with the time-out's error number.
+  virtual void SetGiveUp(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
+
+ protected:
+  bool GiveUp() const { return giveUp_ && giveUp_(); }
+
+ private:
+  std::function<bool()> giveUp_;
 };

@@ -18,6 +18,13 @@ namespace {
 constexpr size_t kXonPiece = 16;
 constexpr size_t kPiece = 4096;
 constexpr int kWaitMs = 10;
+// Answers owed to the caller (telnet replies, flow characters) wait here
+// while the caller reads nothing; past this many bytes further answers are
+// dropped, so a caller who floods requests cannot make the queue grow.
+constexpr size_t kControlLimit = 512;
+// At most this much is taken from the stream per look, so a flood of bytes
+// that make no characters (telnet commands) cannot keep the program here.
+constexpr size_t kFillLimit = 65536;
 
 }  // namespace
 
@@ -146,7 +153,7 @@ int StreamLine::Send(const std::string& text) {
   while (pos < text.size()) {
     Fill();
     const long start = TimerTicks();
-    while (xon && ring_->PeerXoff() && !hungUp_ &&
+    while (xon && ring_->PeerXoff() && !hungUp_ && !GiveUp() &&
            std::labs(TimerTicks() - start) < sendTimeOutTicks_) {
       WaitForStream(false, kWaitMs);
       Fill();
@@ -210,7 +217,7 @@ void StreamLine::Fill() {
   char buffer[256];
   std::string data;
   std::string replies;
-  for (;;) {
+  for (size_t taken = 0; taken < kFillLimit;) {
     // Decoding never makes more characters than it was given.
     const int32_t room = ring_->Free();
     if (room <= 0) break;
@@ -223,10 +230,11 @@ void StreamLine::Fill() {
       hungUp_ = true;
       break;
     }
+    taken += static_cast<size_t>(n);
     data.clear();
     replies.clear();
     Decode(std::string_view(buffer, static_cast<size_t>(n)), data, replies);
-    control_ += replies;
+    if (control_.size() + replies.size() <= kControlLimit) control_ += replies;
     for (char c : data) Act(ring_->Receive(static_cast<uint8_t>(c)));
   }
   FlushControl();
@@ -235,7 +243,8 @@ void StreamLine::Fill() {
 void StreamLine::Act(FlowRequest request) {
   // Only XON/XOFF can be asked of a stream; it has no RTS line.
   if (request == FlowRequest::kNothing || settings_.flow != FlowMode::kXonXoff) return;
-  control_ += static_cast<char>(request == FlowRequest::kPause ? ReceiveRing::kXoff : ReceiveRing::kXon);
+  if (control_.size() < kControlLimit)
+    control_ += static_cast<char>(request == FlowRequest::kPause ? ReceiveRing::kXoff : ReceiveRing::kXon);
 }
 
 void StreamLine::FlushControl() {
@@ -272,7 +281,13 @@ size_t StreamLine::WriteWithin(const std::string& bytes) {
       hungUp_ = true;
       break;
     }
-    if (std::labs(TimerTicks() - start) >= sendTimeOutTicks_) break;
+    if (GiveUp()) break;
+    if (std::labs(TimerTicks() - start) >= sendTimeOutTicks_) {
+      // The stream has taken nothing for the whole time-out: a caller who
+      // never reads is let go, or every later text would wait as long.
+      hungUp_ = true;
+      break;
+    }
     WaitForStream(true, kWaitMs);
     Fill();  // the caller may pause us, or be waiting for us to read
   }

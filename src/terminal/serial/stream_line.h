@@ -38,6 +38,7 @@ class StreamLine : public LineDriver {
   int Send(const std::string& bytes) override;
   void Close() override;
   int PollFd() const override { return inFd_; }
+  bool Ended() override { return IsOpen() && hungUp_; }
 
   // Up to n characters, oldest first.
   std::string ReadText(int n);

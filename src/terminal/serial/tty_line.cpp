@@ -23,6 +23,9 @@ constexpr int kXonQueueLimit = 16;
 constexpr int kWaitMs = 10;
 // Received bytes held for a full ring; a flood beyond this is dropped.
 constexpr size_t kPendingLimit = 65536;
+// How long closing the line waits for the device to send what it queues
+// (about 3 seconds of timer ticks).
+constexpr long kCloseDrainTicks = 55;
 
 struct SpeedCode {
   int32_t bitsPerSecond;
@@ -187,8 +190,9 @@ int TtyLine::Send(const std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) hungUp_ = true;
       }
-      // A caller who hangs up while holding the output ends the send at once.
-      if (hungUp_ || !Carrier() || std::labs(TimerTicks() - start) >= sendTimeOutTicks_) {
+      // A caller who hangs up while holding the output ends the send at
+      // once, and so does a call that is ending.
+      if (hungUp_ || !Carrier() || GiveUp() || std::labs(TimerTicks() - start) >= sendTimeOutTicks_) {
         sendPosition_ = pos + 1;
         return lastError_ = LineError::kSendTimeOut;
       }
@@ -202,14 +206,16 @@ int TtyLine::Send(const std::string& text) {
 void TtyLine::Close() {
   lastError_ = LineError::kNone;
   if (!IsOpen()) return;
-  // What the device still queues goes out while the caller is there, within
-  // the send time-out; the rest is cut off.
+  // What the device still queues goes out while the caller is there, for a
+  // few seconds at most; only what is left then is cut off. (A
+  // pseudo-terminal queues nothing of its own: what was written waits on
+  // the other side, and a flush here would throw it away.)
   const long start = TimerTicks();
   int queued = 0;
-  while (Carrier() && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
-         std::labs(TimerTicks() - start) < sendTimeOutTicks_)
+  while (Carrier() && !GiveUp() && ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         std::labs(TimerTicks() - start) < kCloseDrainTicks)
     poll(nullptr, 0, kWaitMs);
-  tcflush(fd_, TCOFLUSH);
+  if (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) tcflush(fd_, TCOFLUSH);
   tcsetattr(fd_, TCSANOW, &savedTermios_);
   if (hasModemLines_) ioctl(fd_, TIOCMSET, &savedModemLines_);
   close(fd_);
@@ -276,7 +282,7 @@ void TtyLine::WriteFlowCharacter(char c) {
     ssize_t n = write(fd_, &c, 1);
     if (n == 1) return;
     if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-    if (std::labs(TimerTicks() - start) >= sendTimeOutTicks_) return;
+    if (GiveUp() || std::labs(TimerTicks() - start) >= sendTimeOutTicks_) return;
     WaitForDevice(true, kWaitMs);
   }
 }

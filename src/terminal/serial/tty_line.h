@@ -32,6 +32,7 @@ class TtyLine : public LineDriver {
   int Send(const std::string& bytes) override;
   void Close() override;
   int PollFd() const override { return fd_; }
+  bool Ended() override { return IsOpen() && hungUp_; }
 
   // Up to n characters, oldest first (the driver's read of several).
   std::string ReadText(int n);
