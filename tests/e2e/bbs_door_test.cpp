@@ -254,7 +254,7 @@ TEST(CommandLine, HelpVersionAndMistakesAnswerAtOnce) {
   } cases[] = {
       {{"--version"}, "zevodez v2.15", 0},
       {{"--help"}, "--dropfile=FILE", 0},
-      {{"-h"}, "Usage: zevodez", 0},
+      {{"-h"}, "-h, --help           display this help and exit", 0},
       {{"--colour"}, "zevodez: unknown option '--colour'", 2},
       {{"--dropfile"}, "Try 'zevodez --help'", 2},
   };
