@@ -1,6 +1,8 @@
 // Tables the door shares with other programs: python3-dbf changes them
 // while the door holds them open, a table that cannot be written, and
 // table data that tries to drive the SysOp's terminal.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +150,43 @@ TEST(SharedTables, TemplateValuesCannotDriveTheTerminalButTheTemplateKeepsItsCol
   }
   EXPECT_NE(s.CallerBytes().substr(callerMark).find("\x1b[1;34mName: x"), std::string::npos)
       << "[BLUE] still colours the caller's line";
+}
+
+TEST(SharedTables, APackThatFindsTheDiskFullEndsTheCallWithoutAStaleLock) {
+  Session s;
+  std::vector<std::string> rows(200, Row("somebody"));
+  rows[5] = "*" + rows[5].substr(1);
+  const std::string bytes = MakeDbf(kFields, rows);
+  // Files may grow no larger than the table is: the copy PACK writes fails
+  // as on a full disk (the door takes the size limit as error 61).
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limit = old;
+  limit.rlim_cur = bytes.size() - 40;  // less than the packed copy needs
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &before);
+  s.WriteFile("T.DBF", bytes);
+  s.WriteFile("AUTOEXEC.VOQ", "T.DBF\r\n");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  s.Start({"/L"});  // the door inherits the limit
+  setrlimit(RLIMIT_FSIZE, &old);
+  sigaction(SIGXFSZ, &before, nullptr);
+  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("CHOICE:"));
+  s.Type("C");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(e2e::WaitForPrompt(s));
+  ASSERT_TRUE(s.FileExists("T.BSY"));
+  for (int i = 0; i < 2; ++i) s.Press(Key::kF9);  // level 3
+  ASSERT_TRUE(s.WaitForText("LEVEL:  3"));
+  e2e::Enter(s, "PACK");
+  ASSERT_TRUE(s.WaitForText("Error # 61"));
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_FALSE(s.FileExists("T.BSY"));
+  EXPECT_FALSE(s.FileExists("T.PK$"));
+  EXPECT_EQ(s.ReadFile("T.DBF"), bytes);
 }
 
 TEST(SharedTables, AnUnreadableTemplateGivesTheStandardLayout) {
