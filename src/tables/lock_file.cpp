@@ -13,7 +13,12 @@ LockStatus TestAndLock(const std::string& name, bool takeLock) {
     return LockStatus::kUnavailable;
   const std::string lock = LockFileName(name);
   if (!takeLock) return FileExists(lock) ? LockStatus::kBusy : LockStatus::kFree;
-  return CreateExclusive(lock) ? LockStatus::kFree : LockStatus::kBusy;
+  try {
+    return CreateExclusive(lock) ? LockStatus::kFree : LockStatus::kBusy;
+  } catch (const RunTimeError& e) {
+    if (e.number != ErrorNumber::kPermissionDenied) throw;
+    return LockStatus::kFreeNoLock;
+  }
 }
 
 void ReleaseLock(const std::string& tableName) { DeleteIfExists(LockFileName(tableName)); }

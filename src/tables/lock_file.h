@@ -9,6 +9,8 @@ std::string LockFileName(const std::string& tableName);
 
 enum class LockStatus {
   kFree,         // free (and locked by this call when asked to take it)
+  kFreeNoLock,   // free, but no lock file can be made beside it (a read-only
+                 // directory or file system): the table may only be read
   kUnavailable,  // a blank in the name, or no such file
   kBusy,         // another holder's lock file exists
 };

@@ -130,6 +130,7 @@ bool ReadStructure(CurrentTable& table, const std::string& name, int fd) {
 OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
   if (name.find_first_of("\\:/") != std::string::npos)
     return {OpenStatus::kInvalidName, "Invalid description"};
+  bool forceReadOnly = false;
   switch (TestAndLock(name, takeLock)) {
     case LockStatus::kUnavailable:
       return {OpenStatus::kUnavailable, "File is unavailable"};
@@ -139,6 +140,12 @@ OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
       return busy;
     }
     case LockStatus::kFree:
+      break;
+    case LockStatus::kFreeNoLock:
+      // Without its lock file the table is not this node's alone: it is
+      // looked at, never changed.
+      takeLock = false;
+      forceReadOnly = true;
       break;
   }
   const std::string typedName = name;
@@ -172,7 +179,7 @@ OpenResult OpenTable(CurrentTable& table, std::string& name, bool takeLock) {
     return refuse(OpenStatus::kNotDbase, "This is not a dBASE3 format file");
   }
   table.holdsLock = takeLock;
-  table.readOnly = readOnly;
+  table.readOnly = readOnly || forceReadOnly;
   table.codePage = DeclaredCodePage(name, table.header);
   NoteFileIdentity(table);
   if (takeLock && typedName != name) {

@@ -202,9 +202,12 @@ TEST(UnwritableTable, OpensReadOnlyAndRefusesWritesWithoutTouchingTheFile) {
   }
   CurrentTable table;
   std::string name = "T.DBF";
-  OpenResult r = OpenTable(table, name, false);
+  OpenResult r = OpenTable(table, name, true);
   ASSERT_TRUE(r.Opened()) << r.message;
   EXPECT_TRUE(table.readOnly);
+  // On a read-only file system no lock file can be made: the table opens
+  // all the same, to be read only.
+  EXPECT_EQ(FileExists("T.BSY"), scratch == nullptr);
   table.currentRecord = 1;
   ReadRecord(table);
   EXPECT_EQ(table.fields[1].value, "ann     ");
@@ -212,6 +215,7 @@ TEST(UnwritableTable, OpensReadOnlyAndRefusesWritesWithoutTouchingTheFile) {
   EXPECT_EQ(AppendRecord(table), WriteStatus::kReadOnly);
   EXPECT_EQ(ReadFile("T.DBF"), bytes);
   CloseTable(table);
+  EXPECT_FALSE(FileExists("T.BSY"));
   std::filesystem::current_path(dir.path());
 }
 
