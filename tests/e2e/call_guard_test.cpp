@@ -271,6 +271,37 @@ TEST(HeldLine, XoffGivesWayToSignalsAndTheHangUpKey) {
   }
 }
 
+// The SysOp's terminal stops reading (as one held by XOFF or a stalled
+// connection does) while the door writes to it: a termination signal or
+// the SysOp's hang-up key still ends the call, in order.
+TEST(HeldLine, StalledConsoleGivesWayToSignalsAndTheHangUpKey) {
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> end;
+  } cases[] = {
+      {"SIGTERM", [](Session& s) { s.Signal(SIGTERM); }},
+      {"F10", [](Session& s) { s.Press(Key::kF10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    WriteDoorDirectory(s);
+    s.Start({"/L"});
+    ASSERT_TRUE(s.WaitForText("Press ENTER..."));
+    s.HoldConsoleOutput(true);
+    s.Press(Key::kEnter);  // the INFO screen and the menu, to a terminal that takes nothing
+    ASSERT_TRUE(s.WaitForQuiet(500ms));
+    c.end(s);
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_TRUE(s.Exit().exited);
+    EXPECT_EQ(s.Exit().code, 0);
+    EXPECT_EQ(Count(LogOf(s), "End, v2.15"), 1);
+    EXPECT_FALSE(s.FileExists("PHONE.BSY"));
+    EXPECT_TRUE(s.TerminalRestored());
+    s.HoldConsoleOutput(false);
+  }
+}
+
 // After a hang-up under /NOCD (carrier taken as always present) the call
 // ends on every kind of line, rather than polling a line that is gone.
 TEST(HeldLine, HangUpUnderNocdEndsTheCallOnEveryLineKind) {

@@ -543,6 +543,14 @@ void Session::WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+void Session::HoldConsoleOutput(bool hold) {
+  if (consoleFd_ < 0) throw std::logic_error("no console to hold");
+  const int slave = open(ptsname(consoleFd_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) throw std::system_error(errno, std::generic_category(), "open (console)");
+  tcflow(slave, hold ? TCOOFF : TCOON);
+  close(slave);
+}
+
 void Session::Type(std::string_view text) { WriteAll(consoleFd_, text); }
 
 void Session::Press(Key key) {

@@ -202,6 +202,10 @@ class Session {
   pid_t Pid() const { return pid_; }
   void Signal(int signal);
 
+  // Stops (or lets go again) the console's output as a terminal that
+  // stops reading does: the program's writes to it no longer go through.
+  void HoldConsoleOutput(bool hold);
+
   // The SysOp's keyboard.
   void Type(std::string_view text);
   void Press(Key key);

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -314,4 +315,49 @@ TEST(TypedTextDecoder, WholeUtf8CharactersAndEveryOtherByte) {
     d.Flush(out);
     EXPECT_EQ(out, c.text) << c.bytes.size();
   }
+}
+
+namespace {
+
+// Writes telnet requests at the line for a moment while the program looks
+// at it, reading nothing of what it answers.
+void FloodRequests(int caller, LineDriver& line) {
+  std::string requests;
+  for (int i = 0; i < 10000; ++i) requests += Bytes({255, 253, 99});  // IAC DO 99
+  const int flags = fcntl(caller, F_GETFL);
+  fcntl(caller, F_SETFL, flags | O_NONBLOCK);
+  for (int round = 0; round < 200; ++round) {
+    if (write(caller, requests.data(), requests.size()) < 0 && errno != EAGAIN) break;
+    line.Waiting();
+  }
+  fcntl(caller, F_SETFL, flags);
+}
+
+}  // namespace
+
+// A telnet caller who floods requests and never reads: the answers stay a
+// small queue, and the first text that cannot go out within the send
+// time-out lets the caller go.
+TEST(SocketLine, CallerWhoNeverReadsIsLetGoAfterTheSendTimeOut) {
+  SocketPair pair;
+  SocketLine line(pair.door, /*sendTimeOutTicks=*/9);  // half a second
+  ASSERT_EQ(line.Open(SocketPortName(pair.door) + kSettings), 0);
+  FloodRequests(pair.caller, line);
+  EXPECT_TRUE(line.Carrier());
+  EXPECT_EQ(line.Send(std::string(4 << 20, 'x')), LineError::kSendTimeOut);
+  EXPECT_TRUE(line.Ended());
+  EXPECT_FALSE(line.Carrier());
+}
+
+// A call that is ending gives up a send that cannot go out, without
+// letting the caller go.
+TEST(SocketLine, GiveUpEndsAStuckSendAtOnce) {
+  SocketPair pair;
+  SocketLine line(pair.door);  // the full time-out of about 5 seconds
+  ASSERT_EQ(line.Open(SocketPortName(pair.door) + kSettings), 0);
+  line.SetGiveUp([] { return true; });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(line.Send(std::string(4 << 20, 'x')), LineError::kSendTimeOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(line.Ended());
 }

@@ -315,3 +315,35 @@ TEST(TtyLine, OpenFailuresLeaveTheLineClosed) {
   unlink(plainFile.c_str());
   rmdir(dir);
 }
+
+// A call that is ending (a signal, the SysOp's hang-up key, the end of the
+// caller's time) does not wait out a send the caller holds.
+TEST(TtyLine, GiveUpEndsAHeldSendAtOnce) {
+  CallerSide caller;
+  TtyLine line;  // the full time-out of about 5 seconds
+  ASSERT_EQ(line.Open(caller.Device() + ":2400,N,8,1,RB1024,XON"), 0);
+  caller.Type("\x13" "k");
+  ASSERT_TRUE(WaitFor(line, 1));
+  int asked = 0;
+  line.SetGiveUp([&] { return ++asked > 0; });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(line.Send("held"), LineError::kSendTimeOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_GT(asked, 0);
+  EXPECT_TRUE(line.Carrier());
+  EXPECT_FALSE(line.Ended());
+}
+
+// A caller who hangs up under a carrier override is still gone for good.
+TEST(TtyLine, HangUpEndsTheLine) {
+  CallerSide caller;
+  TtyLine line;
+  ASSERT_EQ(line.Open(caller.Device() + ":2400,N,8,1,RB1024"), 0);
+  EXPECT_FALSE(line.Ended());
+  caller.Hang();
+  for (int i = 0; i < 200 && !line.Ended(); ++i) {
+    line.Waiting();
+    usleep(5000);
+  }
+  EXPECT_TRUE(line.Ended());
+}
