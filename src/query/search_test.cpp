@@ -335,4 +335,24 @@ TEST(FieldMatch, SevenComparisons) {
         << c.stored << " " << c.text << " " << c.type;
 }
 
+TEST_F(SearchTest, ATableInUtf8IsSearchedLetterForLetter) {
+  // "Müller" and "MÜLLER" stored in UTF-8; the text typed in CP437 (ü is 0x81,
+  // Ü is 0x9A), as the caller's line hands it over.
+  Open({{"NAME", 'C', 20}}, {" M\xc3\xbcller             ", " MUELLER              ",
+                             " M\xc3\x9cLLER             "});
+  WriteFile("T.CPG", "UTF-8");
+  CloseTable(p.table);
+  std::string name = "T.DBF";
+  ASSERT_TRUE(OpenTable(p.table, name, false).Opened());
+  ASSERT_EQ(p.table.codePage, CodePage::kUtf8);
+  p.search.findText = "M\x81ller";
+  p.search.findField = 1;
+  p.search.findType = kContains;
+  std::vector<int32_t> found;
+  for (int hit = FieldSearch(p, false); hit; hit = FieldSearch(p, true)) found.push_back(p.table.currentRecord);
+  EXPECT_EQ(found, (std::vector<int32_t>{1}));
+  EXPECT_EQ(Fast("M\x9aLLER", false), 1);
+  EXPECT_EQ(p.table.currentRecord, 3);
+}
+
 }  // namespace
