@@ -42,6 +42,7 @@ FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
       finder_(findText_),
       findType_(findType < kContains || findType > kNotEqual ? kContains : findType),
       displayDate_(isDate && !IsStoredDate(findText_)) {
+  if (displayDate_ && findType_ == kContains) PrepareDateContains();
   // Only the stored bytes compared as they are allow these short cuts;
   // a date compared in display form does not.
   if (displayDate_ || findText_.empty()) return;
@@ -52,6 +53,32 @@ FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
   for (int c = 0; c < 256; ++c) {
     const unsigned char capital = Capital(static_cast<char>(c));
     firstOrder_[c] = static_cast<signed char>(capital < want ? -1 : capital > want ? 1 : 0);
+  }
+}
+
+// The display form MM/DD/YY holds stored bytes 4, 5, 6, 7, 2, 3 and two
+// slashes; a place where a slash of the form meets another character of
+// the text can never match.
+void FieldMatcher::PrepareDateContains() {
+  static constexpr int kFrom[8] = {4, 5, -1, 6, 7, -1, 2, 3};
+  const size_t n = findText_.size();
+  dateContains_ = true;
+  for (size_t place = 0; n > 0 && place + n <= 8; ++place) {
+    std::vector<DateByte> needs;
+    bool possible = true;
+    for (size_t j = 0; j < n; ++j) {
+      const auto c = static_cast<unsigned char>(findText_[j]);
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      const auto mask = static_cast<uint8_t>(letter ? 0x20 : 0);
+      const auto want = static_cast<uint8_t>(letter ? (c | 0x20) : c);
+      const int from = kFrom[place + j];
+      if (from < 0) {
+        possible = possible && (('/' | mask) == want);
+      } else {
+        needs.push_back({static_cast<uint8_t>(from), mask, want});
+      }
+    }
+    if (possible) datePlaces_.push_back(std::move(needs));
   }
 }
 
@@ -66,6 +93,15 @@ bool FieldMatcher::ScanningOn(std::string_view stored) const {
     // Blanks (and "19" with blanks) are as ConvertDate has them; any
     // other date shows as MM/DD/YY, never blank.
     if (stored.size() != 8 || stored[2] == ' ') return (*this)(stored);
+    if (dateContains_) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
+      for (const auto& needs : datePlaces_) {
+        size_t k = 0;
+        while (k < needs.size() && (bytes[needs[k].at] | needs[k].mask) == needs[k].want) ++k;
+        if (k == needs.size()) return true;
+      }
+      return false;
+    }
     const char shown[8] = {stored[4], stored[5], '/', stored[6], stored[7], '/', stored[2], stored[3]};
     return Compared(std::string_view(shown, 8));
   }
@@ -108,7 +144,7 @@ bool FieldMatcher::EqualsStored(std::string_view stored) const {
 }
 
 bool FieldMatcher::Matches(std::string_view text) const {
-  if (findType_ == kContains) return finder_.Find(text.data(), text.size(), 0) != std::string::npos;
+  if (findType_ == kContains) return finder_.In(text.data(), text.size());
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   return Holds(CompareCapitals(text.substr(0, end), findText_));

@@ -1,8 +1,10 @@
 // The seven comparisons of a field search.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/conversions.h"
 #include "tables/text_scan.h"
@@ -57,6 +59,7 @@ class FieldMatcher {
 
  private:
   bool Matches(std::string_view text) const;
+  void PrepareDateContains();
   bool ScanningOn(std::string_view stored) const;
   bool Compared(std::string_view text) const;
   bool EqualsStored(std::string_view stored) const;
@@ -68,6 +71,14 @@ class FieldMatcher {
   bool required_ = false;
   bool firstDecides_ = false;
   signed char firstOrder_[256] = {};  // a first byte's order against the text's first character
+  // CONTAINS on a date's display form MM/DD/YY, read from the stored bytes:
+  // for each place the text can stand in the 8 characters, the stored
+  // bytes it needs (a byte matches when (byte | mask) == want).
+  struct DateByte {
+    uint8_t at, mask, want;
+  };
+  std::vector<std::vector<DateByte>> datePlaces_;
+  bool dateContains_ = false;
 };
 
 bool FieldMatches(std::string_view stored, bool isDate, const std::string& findText, int findType);

@@ -280,7 +280,7 @@ TEST_F(SearchTest, FieldSearchAndCountAgreeWithARecordByRecordCheck) {
     return bytes;
   };
   const char* const texts[] = {"AB", "A", "B A", "AB AB", "ABAB", " ", "1.5", "-", "12.0",
-                               "1994", "03/15", "03/15/94", "19940315", "T", "Z", "AB\xe9"};
+                               "1994", "03/15", "03/15/94", "19940315", "T", "Z", "AB\xe9", "GH/CD", "F/G", "/"};
   for (int field = 1; field <= 4; ++field) {
     for (const char* text : texts) {
       for (int type = kContains; type <= kNotEqual; ++type) {

@@ -22,6 +22,22 @@ class CapitalsFinder {
   size_t Find(const char* data, size_t size, size_t from) const;
   size_t size() const { return want_.size(); }
 
+  // Whether a short text (a field) holds it: Find without its set-up.
+  bool In(const char* data, size_t size) const {
+    const size_t n = want_.size();
+    if (n == 0 || size < n) return false;
+    const unsigned char* want = want_.data();
+    const unsigned char* mask = mask_.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (size_t i = 0; i + n <= size; ++i) {
+      if ((bytes[i] | mask[0]) != want[0]) continue;
+      size_t k = 1;
+      while (k < n && (bytes[i + k] | mask[k]) == want[k]) ++k;
+      if (k == n) return true;
+    }
+    return false;
+  }
+
  private:
   std::vector<unsigned char> want_, mask_;  // a byte matches when (byte | mask) == want
 };
