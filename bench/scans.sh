@@ -15,7 +15,8 @@
 #
 # and the peak resident memory of each command (goal: under 8 MB for FIND,
 # COUNT, SUM, BROWSE and PACK; SORT bounded by 64 MB). BROWSE steps through
-# every match as NEXT does, the rows not shown. Warm figures are the best of
+# every match as NEXT does, the rows not shown. ogrinfo, which takes tens
+# of seconds on 10M records, runs once warm. Warm figures are the best of
 # RUNS runs (default 3), cold ones a single run after dropping the cache.
 # Tables go to TMPDIR (default /tmp) and are deleted at the end; the 10M
 # tables need about 7 GB there. `scripts/deps.sh bench` installs rg and
@@ -75,13 +76,14 @@ ours() {
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
 }
 
-# A peer's command, timed from outside: best of RUNS warm, one cold.
+# A peer's command, timed from outside: best of RUNS warm (PEER_RUNS, for
+# the slow ones), one cold.
 peer() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
   warm "$table"
   times=""
   i=0
-  while [ $i -lt "$RUNS" ]; do
+  while [ $i -lt "${PEER_RUNS:-$RUNS}" ]; do
     s=$(now); "$@" >/dev/null 2>&1 || true; e=$(now)
     times="$times $(elapsed "$s" "$e")"
     i=$((i + 1))
@@ -142,6 +144,7 @@ for SIZE in $SIZES; do
   echo "measuring $SIZE records..." >&2
   : > "$WORK/results.$SIZE"
   "$SEARCH" generate BENCH.DBF "$SIZE"
+  sync  # the new table's pages written back before anything is timed
   ours find "FIND fast search, text in the last record" find BENCH.DBF "$SEARCH" find BENCH.DBF "ZEBEDIAH QUUX"
   [ $HAVE_RG = 1 ] && peer rg "  rg -c -i -F" find BENCH.DBF rg -c -i -F "zebediah quux" BENCH.DBF
   ours fs_eq "FIND NAME = ZEBEDIAH QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 2 "ZEBEDIAH QUUX"
@@ -157,24 +160,28 @@ for SIZE in $SIZES; do
   done
   ours c_Dpart "COUNT BORN CONTAINS 03/15 (display form)" find BENCH.DBF "$SEARCH" count BENCH.DBF 4 1 "03/15"
   if [ $HAVE_OGR = 1 ]; then
-    peer ogr_c "  ogrinfo COUNT(*) WHERE NAME LIKE '%QUUX%'" find BENCH.DBF \
+    PEER_RUNS=1; peer ogr_c "  ogrinfo COUNT(*) WHERE NAME LIKE '%QUUX%'" find BENCH.DBF \
       ogrinfo -ro -q BENCH.DBF -sql "SELECT COUNT(*) FROM BENCH WHERE NAME LIKE '%QUUX%'"
+    PEER_RUNS=
   fi
   ours br_f "BROWSE NAME CONTAINS EVE 5 (every match)" find BENCH.DBF "$SEARCH" browse BENCH.DBF 1 1 "EVE 5"
   ours br_0 "BROWSE EVE 5 (fast search, every match)" find BENCH.DBF "$SEARCH" browse BENCH.DBF 0 1 "EVE 5"
   ours sum_N "SUM AMOUNT" find BENCH.DBF "$SEARCH" sum BENCH.DBF 3
   ours sum_D "SUM BORN" find BENCH.DBF "$SEARCH" sum BENCH.DBF 4
   if [ $HAVE_OGR = 1 ]; then
-    peer ogr_s "  ogrinfo SUM(AMOUNT)" find BENCH.DBF ogrinfo -ro -q BENCH.DBF -sql "SELECT SUM(AMOUNT) FROM BENCH"
+    PEER_RUNS=1; peer ogr_s "  ogrinfo SUM(AMOUNT)" find BENCH.DBF ogrinfo -ro -q BENCH.DBF -sql "SELECT SUM(AMOUNT) FROM BENCH"
+    PEER_RUNS=
   fi
   rm -f BENCH.DBF
 
   "$PACKSORT" generate ORIG.DBF "$SIZE"
+  sync
   rewrite pack "PACK" dd pack W.DBF
   writer dd "  dd bs=1M conv=fsync" dd ORIG.DBF DD.DBF dd if=ORIG.DBF of=DD.DBF bs=1M conv=fsync
   rewrite sort "SORT on NAME" lsort sort W.DBF 1
   "$PACKSORT" lines ORIG.DBF LINES.TXT
   rm -f ORIG.DBF
+  sync
   writer lsort "  LC_ALL=C sort of the records as lines" lsort LINES.TXT SORTED.TXT \
     env LC_ALL=C sort -o SORTED.TXT LINES.TXT
   rm -f LINES.TXT
