@@ -72,6 +72,8 @@ WriteStatus WriteRecord(CurrentTable& table) {
   if (!table.InUse() || table.currentRecord <= 0) return WriteStatus::kNoRecord;
   const std::string text = BuildRecord(table);
   if (text.empty()) return WriteStatus::kLengthMismatch;
+  // Checked once to be sure which file to lock, and again under the lock.
+  if (WriteStatus ready = BeforeWrite(table); ready != WriteStatus::kWritten) return ready;
   HeaderWriteLock lock(table);
   if (WriteStatus ready = BeforeWrite(table); ready != WriteStatus::kWritten) return ready;
   try {
@@ -94,6 +96,8 @@ WriteStatus AppendRecord(CurrentTable& table) {
   if (!table.InUse()) return WriteStatus::kNoRecord;
   const std::string text = BuildRecord(table);
   if (text.empty()) return WriteStatus::kLengthMismatch;
+  // Checked once to be sure which file to lock, and again under the lock.
+  if (WriteStatus ready = BeforeWrite(table); ready != WriteStatus::kWritten) return ready;
   HeaderWriteLock lock(table);
   if (WriteStatus ready = BeforeWrite(table); ready != WriteStatus::kWritten) return ready;
   const int32_t record = table.recordCount + 1;

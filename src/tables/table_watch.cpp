@@ -106,8 +106,8 @@ HeaderWriteLock::HeaderWriteLock(const CurrentTable& table) {
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = dbf::kHeaderSize;
-  // About two seconds for a program that holds it; then on without it.
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  // About five seconds for a program that holds it; then on without it.
+  for (int attempt = 0; attempt < 100; ++attempt) {
     if (fcntl(table.fileNumber, F_SETLK, &lock) == 0) {
       fd_ = table.fileNumber;
       return;

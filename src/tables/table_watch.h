@@ -24,7 +24,7 @@ TableCheck CheckTable(CurrentTable& table);
 void NoteFileIdentity(CurrentTable& table);
 
 // A POSIX write lock on the header bytes while a record and the header are
-// written, for the programs that honour such locks. Waits a short while
+// written, for the programs that honour such locks. Waits about five seconds
 // for another holder, then goes on without it (the lock file is what keeps
 // other nodes away). Nothing on a file open only for reading.
 class HeaderWriteLock {

@@ -85,6 +85,35 @@ TEST_F(WatchTest, RecordsAppendedByPythonDbfAreCountedAndKeptByTheNextAdd) {
   EXPECT_EQ(DbfreadNames("T.DBF"), " ann\n bob\n cyd\n dee\n eve\n");
 }
 
+TEST_F(WatchTest, AProgramHoldingTheHeaderLockIsWaitedFor) {
+  // A program that honours POSIX record locks locks the header, appends a
+  // record a moment later and lets go: the door's ADD waits for it and
+  // goes after its record.
+  const char* peer = R"PY(
+import fcntl, os, struct, time
+with open('T.DBF', 'r+b') as f:
+    fcntl.lockf(f, fcntl.LOCK_EX, 32, 0)
+    open('LOCKED', 'w').close()
+    time.sleep(0.5)
+    f.seek(0, 2)
+    f.write(b' cyd     ')
+    f.seek(4)
+    f.write(struct.pack('<I', 3))
+    f.flush()
+    fcntl.lockf(f, fcntl.LOCK_UN, 32, 0)
+)PY";
+  WriteFile("peer.py", peer);
+  FILE* running = popen("/usr/bin/python3 peer.py", "r");
+  ASSERT_NE(running, nullptr);
+  for (int i = 0; i < 500 && !std::filesystem::exists("LOCKED"); ++i) usleep(10000);
+  ASSERT_TRUE(std::filesystem::exists("LOCKED"));
+  SetName("dee");
+  EXPECT_EQ(AppendRecord(table), WriteStatus::kWritten);
+  pclose(running);
+  EXPECT_EQ(table.recordCount, 4);
+  EXPECT_EQ(ReadFile("T.DBF").substr(table.headerLength), " ann      bob      cyd      dee     ");
+}
+
 TEST_F(WatchTest, AFileRenamedOverTheTableIsFollowedAndWrittenToo) {
   // A tool that writes a new file beside the table and renames it into place.
   WriteFile("NEW.TMP", MakeDbf(kFields, {" ann     ", " bob     ", " cyd     "}));
