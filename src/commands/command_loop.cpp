@@ -67,14 +67,13 @@ void RunCommandPass(Program& p) {
   const int32_t value = RoundToInt32(NumericValue(pass.commandLine));
 
   pass.minutesLeft = MinutesLeft(p.term);
-  const bool carrier = CarrierPresent(p.term);
-  if (!p.caller.localMode) {
-    if (!carrier || pass.minutesLeft < 0) EndCall(p);
-    if (pass.minutesLeft < 2) {
-      p.out.textColour = 4;
-      PrintLine(p.term, "Warning: Less than 2 minutes left online!");
-      p.out.textColour = p.out.defaultColour;
-    }
+  // A remote caller's carrier or time, or a hang-up or termination signal
+  // in any call.
+  if (CallerGone(p.term)) EndCall(p);
+  if (!p.caller.localMode && pass.minutesLeft < 2) {
+    p.out.textColour = 4;
+    PrintLine(p.term, "Warning: Less than 2 minutes left online!");
+    p.out.textColour = p.out.defaultColour;
   }
 
   // Another program may have changed the table while the line was typed.

@@ -127,8 +127,10 @@ void CmdAdd(Program& p) {
     if (EnterNewRecord(p) != Entry::kComplete) break;
 
     // Every field is answered. An empty answer to the last question saves
-    // the record, and so does a line lost there (the editor then answers
-    // empty at once); ADD then ends, since nobody is left to end it.
+    // the record, and so does a line lost or a hang-up or termination
+    // signal there (the editor then answers empty at once); ADD then ends,
+    // since nobody is left to end it. An edit (E) left part-way saves the
+    // record as it was before the edit.
     bool saved = false;
     for (;;) {
       table.currentRecord = table.recordCount + 1;

@@ -1,6 +1,7 @@
 #include "query/record_entry.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "query/entry_check.h"
 #include "query/field_name.h"
@@ -99,6 +100,9 @@ bool KeepsValue(const std::string& answer) {
 }  // namespace
 
 void EditFields(Program& p) {
+  // An edit left part-way (the line lost, the call ended by a signal)
+  // keeps none of its answers: the record is written back as it was.
+  const std::vector<FieldInfo> before = p.table.fields;
   ShowEditingInstructions(p);
   for (int k = 1; k <= p.table.fieldCount; ++k) {
     FieldInfo& field = p.table.fields[static_cast<size_t>(k)];
@@ -127,6 +131,10 @@ void EditFields(Program& p) {
       p.out.textColour = 7;
       PrintText(p.term, "New line... ");
     });
+    if (answer.empty() && CallerGone(p.term)) {
+      p.table.fields = before;
+      break;
+    }
     if (KeepsValue(answer)) continue;
     // The text the field shows, restored with Ctrl-D or typed again, leaves
     // it as stored: a date keeps its century, a number its spelling.

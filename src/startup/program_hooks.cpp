@@ -35,11 +35,7 @@ void ProgramHooks::SysOpKey(int scanCode) {
   }
 }
 
-void ProgramHooks::CheckSignals() {
-  if (!TerminationRequested()) return;
-  Shutdown(p_);
-  EndProgram();
-}
+bool ProgramHooks::EndSignalled() { return TerminationRequested(); }
 
 bool ProgramHooks::CallEnding() {
   if (hangingUp_ || TerminationRequested()) return true;

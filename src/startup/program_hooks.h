@@ -1,5 +1,5 @@
 // What the line editor calls while it waits: the SysOp's keys and the
-// termination signals.
+// hang-up and termination signals.
 #pragma once
 
 #include "startup/program.h"
@@ -9,7 +9,7 @@ class ProgramHooks : public TerminalHooks {
  public:
   explicit ProgramHooks(Program& p) : p_(p) {}
   void SysOpKey(int scanCode) override;
-  void CheckSignals() override;
+  bool EndSignalled() override;
   bool CallEnding() override;
 
  private:

@@ -60,7 +60,9 @@ std::string InputLine(Terminal& term, int maxLengthArg, int mode) {
   term.console.ShowCursor();
 
   for (;;) {
-    if (term.hooks) term.hooks->CheckSignals();
+    // A hang-up or termination signal: no further key is taken, not even
+    // a SysOp key; the answer is empty, as on a lost carrier.
+    if (term.hooks && term.hooks->EndSignalled()) return {};
     std::string key = term.console.ReadKey();
 
     // SysOp keys, on the local keyboard only.

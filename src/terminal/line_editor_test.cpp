@@ -22,8 +22,9 @@ namespace {
 class TestHooks : public TerminalHooks {
  public:
   void SysOpKey(int scanCode) override { keys.push_back(scanCode); }
-  void CheckSignals() override {
+  bool EndSignalled() override {
     if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("InputLine waits");
+    return false;
   }
   std::vector<int> keys;
   std::chrono::steady_clock::time_point deadline =

@@ -15,6 +15,7 @@ int32_t MinutesLeft(const Terminal& term) {
 }
 
 bool CallerGone(Terminal& term) {
+  if (term.hooks != nullptr && term.hooks->EndSignalled()) return true;
   if (term.caller.localMode) return false;
   return !CarrierPresent(term) || MinutesLeft(term) < 0;
 }

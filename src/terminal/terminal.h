@@ -15,9 +15,11 @@ class TerminalHooks {
   virtual ~TerminalHooks() = default;
   // A SysOp function key (PC scan code 59 F1, 60 F2, 64 F6, 67 F9, 68 F10).
   virtual void SysOpKey(int scanCode) = 0;
-  // Called on every pass of a wait: ends the run when a termination signal
-  // has arrived.
-  virtual void CheckSignals() = 0;
+  // True once a hang-up or termination signal has arrived. The caller then
+  // counts as gone, as on a lost carrier: every wait returns at once, the
+  // command under way takes its lost-line path (ADD keeps a record whose
+  // every field was answered) and the command loop ends the call in order.
+  virtual bool EndSignalled() = 0;
   // True while something is waiting that ends the call (a termination
   // signal, the SysOp's hang-up key typed ahead, the end of a remote
   // caller's time): output that has to wait for the caller or for the
@@ -48,7 +50,8 @@ bool CarrierPresent(Terminal& term);
 // Whole minutes left of the caller's time.
 int32_t MinutesLeft(const Terminal& term);
 
-// A remote caller whose carrier is gone or whose time is over.
+// A remote caller whose carrier is gone or whose time is over, or any call
+// a hang-up or termination signal ends (TerminalHooks::EndSignalled).
 bool CallerGone(Terminal& term);
 
 // Blocks until the keyboard or the line has something, or `timeoutMs` passes.

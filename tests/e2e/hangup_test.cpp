@@ -1,9 +1,12 @@
 // The caller hangs up at every prompt a caller can meet. Each time the call
 // ends at once, the End line is written, no lock file stays behind and no
 // table changes beyond what was saved.
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,8 @@ TEST(HangUp, EveryPromptEndsTheCallCleanly) {
       {"ADD entry", false, true, {{"ADD\r", "(Type C)"}}},
       {"ADD action", false, true, {{"ADD\r", "(Type C)"}, {"NEW NAME\r555\rTOWN\r7\r", "Action:"}}},
       {"EDIT entry", false, true, {{"GOTO 3\r", "."}, {"EDIT\r", "(Type C)"}}},
+      {"EDIT entry after a changed field", false, true,
+       {{"GOTO 3\r", "."}, {"EDIT\r", "(Type C)"}, {"CHANGED\r", "(Type C)"}}},
       {"DIR number", false, true, {{"DIR\r", "Enter #"}}},
       {"DIR password", false, true, {{"DIR\r", "Enter #"}, {"2\r", "Password:"}}},
       {"USE password", false, true, {{"USE SECRET\r", "Password:"}}},
@@ -159,6 +164,87 @@ TEST(HangUp, EveryPromptEndsTheCallCleanly) {
     EXPECT_TRUE(s.TerminalRestored());
   }
   std::printf("figure: hang-ups: %zu prompts, slowest end of call %.2f s\n", std::size(cases), slowest);
+}
+
+// ---------------------------------------------------- signals during entry
+
+// Under a board that runs the door on a pseudo-terminal, a caller's hang-up
+// comes as SIGHUP (the pty closes) and a board or SysOp that ends the door
+// sends SIGTERM or SIGQUIT. Each ends the call as a lost line does: a record
+// whose every field was answered is saved, one left part-way is dropped,
+// an edit left part-way keeps none of its answers; then the End line, no
+// lock file, the terminal back.
+TEST(HangUpSignal, EntryKeepsOnlyWhatWasAnswered) {
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;  // from the dot prompt
+    std::function<void(Session&)> end;
+    std::vector<std::string> rows;  // the table read back afterwards
+    bool ptyStays = true;           // the terminal is still there to be checked
+  };
+  const auto signal = [](int number) { return [number](Session& s) { s.Signal(number); }; };
+  const std::string kOld = "'NAME2' | '555-2' | 20.5";
+  const std::string kNew = "'NEW NAME' | '555-9' | 7.25";
+  const std::vector<Step> kToAction = {{"ADD\r", "(Type C)"}, {"NEW NAME\r555-9\r7.25\r", "Action:"}};
+  const std::vector<Step> kToPhone = {{"ADD\r", "(Type C)"}, {"NEW NAME\r", "PHONE"}};
+  const std::vector<Step> kEditToPhone = {{"EDIT 2\r", "New line..."}, {"CHANGED\r", "PHONE"}};
+  const std::vector<Step> kEditActionToPhone = {
+      {"ADD\r", "(Type C)"}, {"NEW NAME\r555-9\r7.25\r", "Action:"}, {"E\r", "New line..."}, {"CHANGED\r", "PHONE"}};
+  const Case cases[] = {
+      {"SIGHUP at Action:", kToAction, signal(SIGHUP), {kOld, kNew}},
+      {"SIGTERM at Action:", kToAction, signal(SIGTERM), {kOld, kNew}},
+      {"SIGQUIT at Action:", kToAction, signal(SIGQUIT), {kOld, kNew}},
+      {"pty closed at Action:", kToAction, [](Session& s) { s.HangUpCaller(); }, {kOld, kNew}, false},
+      {"SIGHUP in the middle of ADD", kToPhone, signal(SIGHUP), {kOld}},
+      {"SIGTERM in the middle of ADD", kToPhone, signal(SIGTERM), {kOld}},
+      {"SIGHUP in the middle of EDIT", kEditToPhone, signal(SIGHUP), {kOld}},
+      {"SIGHUP in the middle of ADD's E)dit", kEditActionToPhone, signal(SIGHUP), {kOld, kNew}},
+  };
+  const std::string table = e2e::MakeDbf({{"NAME", 'C', 20}, {"PHONE", 'C', 12}, {"BALANCE", 'N', 8, 2}},
+                                         {{{"NAME1", "555-1", "10.5"}}, {{"NAME2", "555-2", "20.5"}}});
+  double slowest = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    e2e::ConfigValues config;
+    config.logFile = "VOQ.LOG";
+    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
+    // DOOR32.SYS as a pty board writes it: telnet, no handle (standard
+    // input and output are the caller), security 50, no ANSI.
+    s.WriteFile("DOOR32.SYS", "2\r\n-1\r\n38400\r\nTest BBS\r\n7\r\nJane Doe\r\njd\r\n50\r\n60\r\n0\r\n1\r\n");
+    s.WriteFile("PHONE.DBF", table);
+    s.WriteFile("AUTOEXEC.VOQ", "PHONE.DBF\r\n");
+    s.StartOnCallerTerminal({"--stdio", "--dropfile", "DOOR32.SYS"});
+    std::vector<Step> steps = kToPrompt;
+    steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+    for (const Step& step : steps) {
+      const size_t mark = s.CallerBytes().size();
+      if (!step.typed.empty()) s.TypeCaller(step.typed);
+      if (step.shown == ".")
+        ASSERT_TRUE(s.WaitUntil([&] { return s.CallerBytes().size() > mark && AtCallerPrompt(s); }, "the dot prompt"));
+      else
+        ASSERT_TRUE(s.WaitForCallerOutput(step.shown, mark));
+    }
+    ASSERT_TRUE(s.WaitForQuiet(200ms));
+    ASSERT_TRUE(s.FileExists("PHONE.BSY"));
+
+    const auto ended = std::chrono::steady_clock::now();
+    c.end(s);
+    ASSERT_TRUE(s.WaitForExit(3s));
+    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count());
+    EXPECT_TRUE(s.Exit().exited) << "ended by signal " << s.Exit().signal;
+    EXPECT_EQ(s.Exit().code, 0);
+    const std::string log = s.ReadFile("VOQ.LOG");
+    EXPECT_EQ(Count(log, "End, v2.15"), 1) << log;
+    EXPECT_FALSE(s.FileExists("PHONE.BSY"));
+    if (c.ptyStays) {
+      EXPECT_TRUE(s.TerminalRestored());
+    }
+    const std::vector<std::string> rows = e2e::ReadBack(s.PathOf("PHONE.DBF"));
+    ASSERT_GE(rows.size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), c.rows);
+  }
+  std::printf("figure: signals during entry: slowest end of call %.2f s\n", slowest);
 }
 
 }  // namespace
