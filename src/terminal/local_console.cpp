@@ -222,6 +222,10 @@ void LocalConsole::ReadAhead() {
   while (ahead_.size() < kKeysAhead) {
     ssize_t n = read(inFd_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) {
+      present_ = false;  // the terminal is gone
+      return;
+    }
     if (n > 0) decoder_.Feed(std::string(buf, static_cast<size_t>(n)));
     bool any = false;
     for (std::string key = decoder_.Next(false); !key.empty(); key = decoder_.Next(false)) {
@@ -252,6 +256,10 @@ std::string LocalConsole::ReadKey() {
     if (n > 0) {
       decoder_.Feed(std::string(buf, static_cast<size_t>(n)));
       continue;
+    }
+    if (n < 0 && errno == EIO) {
+      present_ = false;  // the terminal is gone: no more keys, nothing to poll
+      break;
     }
     if (n == 0 || (errno != EINTR)) break;
   }
