@@ -58,6 +58,9 @@ void CheckCallerPresent(Program& p, bool portFailed) {
   if (p.caller.localMode) return;
   const std::string& settings = p.config.serialSettings;
   const std::string port = settings.substr(0, settings.find(':'));
+  // COM0 is a local logon's port: there is no line, and /L is local mode.
+  if (portFailed && UpperCase(port) == "COM0")
+    FailStart(p, kExitLineFailed, "The drop file names COM0, a local logon: no caller's line (/L is local mode)");
   if (portFailed) FailStart(p, kExitLineFailed, "The caller's line " + port + " does not open");
   if (!CarrierPresent(p.term)) FailStart(p, kExitNoCaller, "No caller on the line " + port);
 }

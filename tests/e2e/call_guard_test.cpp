@@ -183,6 +183,21 @@ TEST(PtyBoard, ComPortThatIsNotTheCallersEndsTheCall) {
   }
 }
 
+// A drop file of a local logon (DOOR32.SYS comm type 0) names no line: the
+// run ends and says that local mode is /L, even at the SysOp's console.
+TEST(PtyBoard, LocalLogonInTheDropFileEndsTheRun) {
+  Session s;
+  WriteDoorDirectory(s);
+  s.WriteFile("DOOR32.SYS", Lines({"0", "0", "38400", "BBS", "7", "Jane Doe", "jd", "50", "60", "1", "1"}));
+  s.Start({"--dropfile", "DOOR32.SYS"});
+  s.Type("L");
+  ASSERT_TRUE(s.WaitForExit());
+  EXPECT_EQ(s.Exit().code, 6);
+  EXPECT_TRUE(s.Console().Contains("zevodez: The drop file names COM0, a local logon")) << s.Describe();
+  EXPECT_FALSE(s.Console().Contains("Press ENTER"));
+  EXPECT_FALSE(s.FileExists("PHONE.BSY"));
+}
+
 // The port named in DOOR.SYS is present (a pseudo-terminal that nobody
 // types on): the call runs there, and standard input, the board's caller,
 // is not made the SysOp's console: no status lines, no keys, no shell.
