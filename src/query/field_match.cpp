@@ -42,13 +42,16 @@ FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
       finder_(findText_),
       findType_(findType < kContains || findType > kNotEqual ? kContains : findType),
       displayDate_(isDate && !IsStoredDate(findText_)) {
+  if (findText_.empty()) return;
   if (displayDate_ && findType_ == kContains) PrepareDateContains();
-  // Only the stored bytes compared as they are allow these short cuts;
-  // a date compared in display form does not.
-  if (displayDate_ || findText_.empty()) return;
-  required_ = findType_ == kContains || findType_ == kEqual;
+  // Only the stored bytes compared as they are allow a search for the
+  // text; a date compared in display form does not.
+  required_ = !displayDate_ && (findType_ == kContains || findType_ == kEqual);
   if (findType_ == kContains) return;
-  firstDecides_ = true;
+  // An ordered comparison is settled by the first character where that
+  // differs from the text's: the stored first byte, or a date's month.
+  firstDecides_ = !displayDate_;
+  firstOfDate_ = displayDate_;
   const auto want = static_cast<unsigned char>(findText_[0]);
   for (int c = 0; c < 256; ++c) {
     const unsigned char capital = Capital(static_cast<char>(c));
@@ -93,6 +96,10 @@ bool FieldMatcher::ScanningOn(std::string_view stored) const {
     // Blanks (and "19" with blanks) are as ConvertDate has them; any
     // other date shows as MM/DD/YY, never blank.
     if (stored.size() != 8 || stored[2] == ' ') return (*this)(stored);
+    if (firstOfDate_ && stored[4] != ' ') {
+      const int order = firstOrder_[static_cast<unsigned char>(stored[4])];
+      if (order != 0) return Holds(order);
+    }
     if (dateContains_) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
       for (const auto& needs : datePlaces_) {

@@ -70,6 +70,7 @@ class FieldMatcher {
   bool displayDate_;
   bool required_ = false;
   bool firstDecides_ = false;
+  bool firstOfDate_ = false;
   signed char firstOrder_[256] = {};  // a first byte's order against the text's first character
   // CONTAINS on a date's display form MM/DD/YY, read from the stored bytes:
   // for each place the text can stand in the 8 characters, the stored
