@@ -38,6 +38,9 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
 drop_cache() { sync && echo 3 > /proc/sys/vm/drop_caches; }
+# The first cold read of a file just written is slow on some virtual
+# disks, whoever reads it: a throwaway one before anything cold is timed.
+settle() { [ $COLD = 1 ] || return 0; drop_cache; cat "$@" >/dev/null; drop_cache; }
 COLD=1
 if ! (drop_cache) 2>/dev/null; then
   COLD=0
@@ -104,7 +107,7 @@ rewrite() {
     cp ORIG.DBF W.DBF
     if [ $i -eq "$RUNS" ]; then
       [ $COLD = 1 ] || break
-      drop_cache
+      settle W.DBF
     else
       sync; warm W.DBF
     fi
@@ -127,7 +130,7 @@ writer() {
     rm -f "$made"
     if [ $i -eq "$RUNS" ]; then
       [ $COLD = 1 ] || break
-      drop_cache
+      settle "$source"
     else
       sync; warm "$source"
     fi
@@ -145,6 +148,7 @@ for SIZE in $SIZES; do
   : > "$WORK/results.$SIZE"
   "$SEARCH" generate BENCH.DBF "$SIZE"
   sync  # the new table's pages written back before anything is timed
+  settle BENCH.DBF
   ours find "FIND fast search, text in the last record" find BENCH.DBF "$SEARCH" find BENCH.DBF "ZEBEDIAH QUUX"
   [ $HAVE_RG = 1 ] && peer rg "  rg -c -i -F" find BENCH.DBF rg -c -i -F "zebediah quux" BENCH.DBF
   ours fs_eq "FIND NAME = ZEBEDIAH QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 2 "ZEBEDIAH QUUX"

@@ -144,10 +144,14 @@ int main(int argc, char** argv) {
     r.p.search.findField = static_cast<int16_t>(std::atoi(argv[3]));
     r.p.search.findType = static_cast<int16_t>(std::atoi(argv[4]));
     r.p.search.findText = argv[5];
-    if (what == "field")
+    if (what == "field") {
       Timed([&] { return FieldSearch(r.p, false) ? long{r.p.table.currentRecord} : 0L; });
-    else
+    } else {
+      // COUNT runs after the dialogue's first search, which turns a whole
+      // date into its stored form.
+      FieldSearch(r.p, false);
       Timed([&] { return long{CountFieldMatches(r.p)}; });
+    }
     return 0;
   }
   if (what == "browse" && argc == 6) {
