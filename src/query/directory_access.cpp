@@ -48,6 +48,9 @@ int AskPassword(Program& p, const std::string& tableName, const std::vector<std:
   PrintLine(p.term, " ");
   PrintText(p.term, "Password: ");
   const std::string answer = InputLine(p.term, kPasswordLength, kModePassword);
+  // A line that went while the question waited is no guess: nothing is
+  // counted or logged, and the table stays closed.
+  if (CallerGone(p.term)) return 0;
   PrintLine(p.term, " ");
   int granted = 0;
   if (PasswordMatches(answer, passwords)) {

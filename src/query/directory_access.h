@@ -26,7 +26,8 @@ constexpr int kPasswordTries = 3;
 // denied". Returns 1 when the answer is one of the passwords of table
 // `tableName`, else 0. A wrong answer is logged (the table and the caller,
 // never what was typed) and counted; after kPasswordTries wrong answers in
-// this call the table asks no more and refuses with a message.
+// this call the table asks no more and refuses with a message. A lost line
+// or an ending call at the question refuses without counting a try.
 int AskPassword(Program& p, const std::string& tableName, const std::vector<std::string>& passwords);
 
 // The level test and, when the table has a password, the question. Returns

@@ -150,6 +150,8 @@ TEST(HangUp, EveryPromptEndsTheCallCleanly) {
     const bool editing = std::string(c.where).starts_with("EDIT");
     const bool added = std::string(c.where) == "ADD action";
     EXPECT_EQ(Count(log, "File write"), editing || added ? 1 : 0) << log;
+    // A line lost at a password question is no wrong guess.
+    EXPECT_EQ(Count(log, "Wrong password"), 0) << log;
     EXPECT_EQ(FilesWithExtension(s.Dir(), ".BSY"), std::vector<std::string>{});
     if (added) {
       const std::vector<std::string> rows = e2e::ReadBack(s.PathOf("PHONE.DBF"));
