@@ -8,6 +8,13 @@
 class ProgramHooks : public TerminalHooks {
  public:
   explicit ProgramHooks(Program& p) : p_(p) {}
+  // The line and the console ask the hooks while they wait, also when the
+  // program's records are taken down after these hooks: they stop asking.
+  ~ProgramHooks() override {
+    if (p_.term.hooks == this) p_.term.hooks = nullptr;
+  }
+  ProgramHooks(const ProgramHooks&) = delete;
+  ProgramHooks& operator=(const ProgramHooks&) = delete;
   void SysOpKey(int scanCode) override;
   bool EndSignalled() override;
   bool CallEnding() override;
