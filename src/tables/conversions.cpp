@@ -61,7 +61,7 @@ std::string StoredDateOf(std::string_view typed, const CalendarDate& today) {
   if (month < 1 || month > 12 || day < 1 || year < 0) return {};
   if (text.size() == 8) year = WindowYear(year, today.year);
   if (year < 1 || day > DaysInMonth(month, year)) return {};
-  char buf[16];
+  char buf[40];  // room for any three ints, so no build level warns of a cut
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
   return buf;
 }
