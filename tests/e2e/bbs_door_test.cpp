@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "call_files.h"
 #include "dbf_builder.h"
 #include "harness.h"
 
@@ -15,14 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::ConfigValues;
 using e2e::Session;
-
-const std::filesystem::path kDemo = std::filesystem::path(ZEVODEZ_SOURCE_DIR) / "demo";
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using e2e::kDemo;
+using e2e::Lines;
 
 std::string Door32(const std::string& commType, const std::string& handle,
                    const std::string& emulation = "1") {

@@ -27,14 +27,8 @@ using e2e::Count;
 using e2e::DoorValues;
 using e2e::Key;
 using e2e::Session;
-
-const std::filesystem::path kDemo = std::filesystem::path(ZEVODEZ_SOURCE_DIR) / "demo";
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using e2e::kDemo;
+using e2e::Lines;
 
 // DORINFO1.DEF as ENiGMA 1/2 writes it (COM1 also for telnet callers, a
 // bare speed, the graphics flag, security 30, minutes left), line 4 naming

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "call_files.h"
 #include "harness.h"
 
 namespace {
@@ -10,8 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::Key;
 using e2e::Session;
-
-const std::filesystem::path kDemo = std::filesystem::path(ZEVODEZ_SOURCE_DIR) / "demo";
+using e2e::kDemo;
 
 bool AtPrompt(Session& s) { return s.Console().Row(s.Console().CursorRow()) == "."; }
 
