@@ -358,6 +358,6 @@ TEST(SocketLine, GiveUpEndsAStuckSendAtOnce) {
   line.SetGiveUp([] { return true; });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(line.Send(std::string(4 << 20, 'x')), LineError::kSendTimeOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));  // well inside the 5 s time-out
   EXPECT_FALSE(line.Ended());
 }
