@@ -1,6 +1,7 @@
 #include "query/decimal_total.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +13,14 @@ namespace {
 constexpr int kMaxDigits = 36;  // a mantissa of this many digits fits in 128 bits
 constexpr __int128 kTen18 = 1000000000000000000LL;
 constexpr __int128 kUnitsLimit = kTen18 * kTen18 * 10;  // 10^37, well inside 128 bits
+
+// 10^0 .. 10^36.
+constexpr auto kPowersOfTen = [] {
+  std::array<__int128, kMaxDigits + 1> p{};
+  p[0] = 1;
+  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
 
 __int128 PowerOfTen(int n) {
   __int128 p = 1;
@@ -73,6 +82,38 @@ std::string SubtractMagnitudes(const std::string& a, const std::string& b) {
 }  // namespace
 
 void DecimalTotal::Add(std::string_view text) {
+  // The common case, read in one pass into 64 bits: blanks, a sign, at
+  // most 18 digits with an optional point, in the total's decimals or
+  // fewer. Anything else takes the exact path, which reads the same.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  uint64_t mantissa = 0;
+  const char* const digitsStart = p;
+  auto digit = [&] { return p < end && static_cast<unsigned char>(*p - '0') <= 9; };
+  while (digit()) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+  int count = static_cast<int>(p - digitsStart);
+  int decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (digit()) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    decimals = static_cast<int>(p - fraction);
+    count += decimals;
+  }
+  if (count > 18 || decimals > scale_ || scale_ - decimals > 18) {
+    AddExact(text);
+    return;
+  }
+  if (count == 0) return;  // no number: adds nothing
+  // Under 10^18 times at most 10^18 stays inside the exact part's limit.
+  const __int128 value = static_cast<__int128>(mantissa) * kPowersOfTen[scale_ - decimals];
+  units_ += negative ? -value : value;
+  if (units_ > kUnitsLimit || units_ < -kUnitsLimit) MoveUnitsToWide();
+}
+
+void DecimalTotal::AddExact(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

@@ -14,6 +14,10 @@ class DecimalTotal {
   // reads it (leading blanks, a sign, digits with an optional point); a
   // text that does not begin with a number adds nothing.
   void Add(std::string_view text);
+  // The same as Add, read digit by digit into 128 bits (and decimal
+  // digits beyond): Add takes this path for whatever its quick reading of
+  // short values does not cover.
+  void AddExact(std::string_view text);
 
   // The exact total written the program's way: a blank or "-", no zero
   // before the point below 1, no trailing zeros, no point for whole numbers.

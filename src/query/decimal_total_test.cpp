@@ -110,3 +110,60 @@ TEST(DecimalTotal, LargeTotalsOutgrowTheExactPartWithoutLosingDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DecimalTotal, QuickReadingAgreesWithTheExactPath) {
+  // Each value is added after totals of different decimals, through Add
+  // and through the exact path alone: the totals must be the same.
+  const std::vector<std::string> values = {
+      "", "          ", "-", "+", ".", "-.", " - 5", "-0", "+0", "0", "-0.00", ".5", "-.5", "+.5",
+      "5.", "-5.", "  1234.56", "1234.567", "   -99.99", "00000000000000000012.5",
+      "123456789012345678", "-123456789012345678", "1234567890123456789", "-9999999999999999999",
+      "99999999999999999.9", "0.000000000000000001", "0.0000000000000000001",
+      "1.000000000000000000000000000000000000001", "18446744073709551616", "99999999999999999999999999",
+      "1 234", "12 .5", "1. 5", " 1.2.3", "--5", "+-5", "5-", "abc", "12ABC", "1e5", "\t5", "0x10",
+      "99999999999999999999999999999999999999999", "-.000000000000000000000000000000000000007",
+  };
+  const std::vector<std::vector<std::string>> before = {
+      {}, {"1"}, {"0.25"}, {"-3.125"}, {"0.000000000000000000000001"},
+      {"99999999999999999999999999999999999"},
+  };
+  for (const auto& first : before) {
+    for (const std::string& v : values) {
+      DecimalTotal quick, exact;
+      for (const std::string& f : first) {
+        quick.Add(f);
+        exact.AddExact(f);
+      }
+      for (int twice = 0; twice < 2; ++twice) {
+        quick.Add(v);
+        exact.AddExact(v);
+        EXPECT_EQ(quick.Text(), exact.Text()) << "\"" << v << "\" after " << first.size() << " values";
+      }
+    }
+  }
+}
+
+TEST(DecimalTotal, QuickReadingGivesTheValuesExpected) {
+  DecimalTotal zero;
+  zero.Add("-0");
+  const std::string zeroText = zero.Text();
+  const struct {
+    std::vector<std::string> texts;
+    std::string expected;
+  } sums[] = {
+      {{"   .5", "  -.5"}, zeroText},
+      {{"1234567890123456789", "1"}, " 1234567890123456790"},
+      {{"999999999999999999", "999999999999999999"}, " 1999999999999999998"},
+      {{"0.01", "99999999999999999"}, " 99999999999999999.01"},
+      {{"1 234", "12ABC"}, " 13"},
+  };
+  for (const auto& s : sums) {
+    DecimalTotal total;
+    for (const std::string& t : s.texts) total.Add(t);
+    EXPECT_EQ(total.Text(), s.expected) << s.texts.front();
+  }
+}
+
+}  // namespace
