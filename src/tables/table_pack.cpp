@@ -18,13 +18,13 @@ int64_t MarkBlankRecords(CurrentTable& table, DiskSteps& disk, const RecordProgr
   ForEachRecordBlock(table, disk.blockBytes, [&](const char* records, int64_t first, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       const char* record = records + static_cast<size_t>(i) * length;
-      const int64_t number = first + i;
-      if (progress) progress(number);
       if (record[0] == '*' || !FieldsAllBlank(record, length)) continue;
-      const int64_t offset = table.headerLength + (number - 1) * static_cast<int64_t>(length);
+      const int64_t offset = table.headerLength + (first + i - 1) * static_cast<int64_t>(length);
       disk.WriteAt(table.fileNumber, "*", 1, offset);
       ++marked;
     }
+    // Once a block: the bar has far fewer steps than a block has records.
+    if (progress) progress(first + count - 1);
   });
   return marked;
 }
@@ -40,7 +40,6 @@ int64_t WritePackedCopy(const CurrentTable& table, const std::string& name, Disk
       // Runs of live records go to the writer in one piece.
       int64_t runStart = -1;
       for (int64_t i = 0; i < count; ++i) {
-        if (progress) progress(first + i);
         const bool live = records[static_cast<size_t>(i) * length] != '*';
         if (live) {
           if (runStart < 0) runStart = i;
@@ -54,6 +53,7 @@ int64_t WritePackedCopy(const CurrentTable& table, const std::string& name, Disk
       if (runStart >= 0)
         out.Append(records + static_cast<size_t>(runStart) * length,
                    static_cast<size_t>(count - runStart) * length);
+      if (progress) progress(first + count - 1);
     });
     out.Flush();
     FinishCopy(disk, fd, PackedHeader(table, kept), kept);

@@ -149,4 +149,15 @@ TEST_F(PackTest, ProgressCountsEveryRecordOfBothPasses) {
   unlink("T.PK$");
 }
 
+TEST_F(PackTest, ProgressIsToldOncePerBlockUpToTheLastRecord) {
+  Open(MakeDbf(kFields, {kAnn, kBlank, kCyd}));
+  disk.blockBytes = 20;  // two records per block
+  std::vector<int64_t> seen;
+  auto note = [&](int64_t r) { seen.push_back(r); };
+  EXPECT_EQ(MarkBlankRecords(table, disk, note), 1);
+  EXPECT_EQ(WritePackedCopy(table, "T.PK$", disk, note), 2);
+  EXPECT_EQ(seen, (std::vector<int64_t>{2, 3, 2, 3}));
+  unlink("T.PK$");
+}
+
 }  // namespace

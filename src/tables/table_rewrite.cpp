@@ -143,6 +143,8 @@ void ForEachRecordBlock(const CurrentTable& table, size_t blockBytes,
   if (length == 0 || table.recordCount <= 0) return;
   const int64_t perBlock = std::max<int64_t>(1, static_cast<int64_t>(blockBytes / length));
   std::vector<char> block(static_cast<size_t>(std::min<int64_t>(perBlock, table.recordCount)) * length);
+  // Read from start to end: the kernel may read further ahead (advice only).
+  posix_fadvise(table.fileNumber, 0, 0, POSIX_FADV_SEQUENTIAL);
   for (int64_t first = 1; first <= table.recordCount; first += perBlock) {
     const int64_t count = std::min<int64_t>(perBlock, table.recordCount - first + 1);
     const size_t bytes = static_cast<size_t>(count) * length;

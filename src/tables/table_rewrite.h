@@ -14,8 +14,9 @@
 #include "tables/current_table.h"
 #include "tables/disk_steps.h"
 
-// Told the number of each record (1..recordCount, or each position of the
-// new file) as a long pass reaches it.
+// Told the number of the record (1..recordCount, or a position of the new
+// file) a long pass has reached: at least once for each block of records
+// it reads, the last record included.
 using RecordProgress = std::function<void(int64_t record)>;
 
 // The table's file name without its last four characters (the ".DBF"),
