@@ -153,8 +153,8 @@ for SIZE in $SIZES; do
   [ $HAVE_RG = 1 ] && peer rg "  rg -c -i -F" find BENCH.DBF rg -c -i -F "zebediah quux" BENCH.DBF
   ours fs_eq "FIND NAME = ZEBEDIAH QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 2 "ZEBEDIAH QUUX"
   ours fs_ct "FIND NAME CONTAINS QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 1 "QUUX"
-  for spec in "1 C NAME EVE_5" "3 N AMOUNT 5000" "4 D BORN 03/15/94" "5 L MEMBER T"; do
-    set -- $spec
+  for probe in "1 C NAME EVE_5" "3 N AMOUNT 5000" "4 D BORN 03/15/94" "5 L MEMBER T"; do
+    set -- $probe
     field=$1 type=$2 name=$3 text=$(echo "$4" | tr _ ' ')
     k=1
     for op in $OPS; do
