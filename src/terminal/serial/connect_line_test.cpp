@@ -14,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "terminal/serial/line_factory.h"
+#include "terminal/serial/line_test_util.h"
 
 namespace {
+
+using linetest::Receive;
+using linetest::Typed;
 
 struct Listener {
   int fd = -1;
@@ -33,31 +37,6 @@ struct Listener {
   ~Listener() { close(fd); }
   int Accept() const { return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
 };
-
-std::string Receive(int fd, size_t want, int ms = 2000) {
-  std::string got;
-  for (int waited = 0; got.size() < want && waited < ms; waited += 20) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return got;
-}
-
-std::string Typed(LineDriver& line, size_t want) {
-  std::string got;
-  for (int i = 0; i < 200 && got.size() < want; ++i) {
-    if (line.Waiting() > 0) {
-      got += static_cast<char>(line.Read());
-      continue;
-    }
-    usleep(5000);
-  }
-  return got;
-}
 
 }  // namespace
 

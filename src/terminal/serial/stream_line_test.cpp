@@ -15,44 +15,20 @@
 #include <gtest/gtest.h>
 
 #include "terminal/serial/line_factory.h"
+#include "terminal/serial/line_test_util.h"
 #include "terminal/serial/socket_line.h"
 #include "terminal/serial/stdio_line.h"
 #include "terminal/serial/caller_coding.h"
 
 namespace {
 
-const std::string kSettings = ":38400 BAUD,N,8,1,RB1024,XON";
+using linetest::Receive;
+using linetest::Typed;
 
-// What arrives at fd within `ms`, stopping early once `want` bytes came.
-std::string Receive(int fd, size_t want, int ms = 2000) {
-  std::string got;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (got.size() < want && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return got;
-}
+const std::string kSettings = ":38400 BAUD,N,8,1,RB1024,XON";
 
 void Write(int fd, const std::string& bytes) {
   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
-// Everything the line has for the program within a moment.
-std::string Typed(LineDriver& line, size_t want) {
-  std::string got;
-  for (int i = 0; i < 200 && got.size() < want; ++i) {
-    if (line.Waiting() > 0) {
-      got += static_cast<char>(line.Read());
-      continue;
-    }
-    usleep(5000);
-  }
-  return got;
 }
 
 struct Pty {
