@@ -44,9 +44,27 @@ class LineEditor : public ::testing::Test {
     Output();  // whatever opening the console wrote
   }
   void TearDown() override {
+    if (callerSide_ >= 0) {
+      term_.line = nullptr;
+      callerLine_.Close();
+      close(callerSide_);
+    }
     console_.Restore();
     close(slave_);
     close(master_);
+  }
+
+  // A remote caller on a pseudo-terminal line: the door reads `callerLine_`,
+  // the caller types and reads on `callerSide_`.
+  void ConnectCaller() {
+    callerSide_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(callerSide_, 0);
+    ASSERT_EQ(grantpt(callerSide_), 0);
+    ASSERT_EQ(unlockpt(callerSide_), 0);
+    ASSERT_EQ(callerLine_.Open(std::string(ptsname(callerSide_)) + ":38400,N,8,1"), 0);
+    caller_.localMode = false;
+    caller_.endMinute = 100000;
+    term_.line = &callerLine_;
   }
 
   // Types the keys, then reads one line.
@@ -70,6 +88,8 @@ class LineEditor : public ::testing::Test {
 
   int master_ = -1;
   int slave_ = -1;
+  int callerSide_ = -1;
+  TtyLine callerLine_;
   OutputState out_;
   CallerInfo caller_;
   EditorState editor_;
@@ -185,39 +205,20 @@ TEST_F(LineEditor, SysOpKeysGoToTheHooksAndTheLineGoesOn) {
 // The SysOp and the caller typing at the same moment: the SysOp's key is
 // taken first and the caller's waits its turn; neither is dropped.
 TEST_F(LineEditor, KeysFromBothSidesAtOnceAreAllTaken) {
-  int callerSide = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(callerSide, 0);
-  ASSERT_EQ(grantpt(callerSide), 0);
-  ASSERT_EQ(unlockpt(callerSide), 0);
-  TtyLine line;
-  ASSERT_EQ(line.Open(std::string(ptsname(callerSide)) + ":38400,N,8,1"), 0);
-  caller_.localMode = false;
-  caller_.endMinute = 100000;
-  term_.line = &line;
+  ASSERT_NO_FATAL_FAILURE(ConnectCaller());
 
-  ASSERT_EQ(write(callerSide, "cd\r", 3), 3);
-  for (int i = 0; i < 200 && line.Waiting() < 3; ++i) usleep(5000);
-  ASSERT_EQ(line.Waiting(), 3);
+  ASSERT_EQ(write(callerSide_, "cd\r", 3), 3);
+  for (int i = 0; i < 200 && callerLine_.Waiting() < 3; ++i) usleep(5000);
+  ASSERT_EQ(callerLine_.Waiting(), 3);
   EXPECT_EQ(Input("ab\r", 77, kModeChat), "ab");
   EXPECT_EQ(InputLine(term_, 77, kModeChat), "cd");
-  term_.line = nullptr;
-  line.Close();
-  close(callerSide);
 }
 
 // The caller's terminal sends its arrows, Home, End, Delete and F-keys as
 // sequences: each is one key, the same as the SysOp's, never text, and the
 // caller's F-keys never work the SysOp's functions.
 TEST_F(LineEditor, CallerKeySequencesAreKeysNotText) {
-  int callerSide = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(callerSide, 0);
-  ASSERT_EQ(grantpt(callerSide), 0);
-  ASSERT_EQ(unlockpt(callerSide), 0);
-  TtyLine line;
-  ASSERT_EQ(line.Open(std::string(ptsname(callerSide)) + ":38400,N,8,1"), 0);
-  caller_.localMode = false;
-  caller_.endMinute = 100000;
-  term_.line = &line;
+  ASSERT_NO_FATAL_FAILURE(ConnectCaller());
   editor_.fieldTemplate = "ABC";
 
   struct Case {
@@ -245,7 +246,7 @@ TEST_F(LineEditor, CallerKeySequencesAreKeysNotText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(1));
-    ASSERT_EQ(write(callerSide, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+    ASSERT_EQ(write(callerSide_, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
     hooks_.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     EXPECT_EQ(InputLine(term_, c.maxLength, c.mode), c.result);
     Output();
@@ -254,12 +255,9 @@ TEST_F(LineEditor, CallerKeySequencesAreKeysNotText) {
   // Nothing of a sequence was ever echoed to the caller.
   char buf[4096];
   std::string echoed;
-  fcntl(callerSide, F_SETFL, fcntl(callerSide, F_GETFL) | O_NONBLOCK);
-  for (ssize_t n; (n = read(callerSide, buf, sizeof buf)) > 0;) echoed.append(buf, static_cast<size_t>(n));
+  fcntl(callerSide_, F_SETFL, fcntl(callerSide_, F_GETFL) | O_NONBLOCK);
+  for (ssize_t n; (n = read(callerSide_, buf, sizeof buf)) > 0;) echoed.append(buf, static_cast<size_t>(n));
   for (const char* text : {"[", "~", "OA", "OC"}) EXPECT_EQ(echoed.find(text), std::string::npos) << text;
-  term_.line = nullptr;
-  line.Close();
-  close(callerSide);
 }
 
 TEST_F(LineEditor, ChatEndsOnEscapeOrF1) {
