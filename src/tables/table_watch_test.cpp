@@ -320,6 +320,20 @@ TEST(FullDisk, APackThatFindsTheDiskFullLeavesTheTableAndNoCopy) {
   std::filesystem::current_path(dir.path());
 }
 
+// PACK, then SORT on field 1, of T.DBF, each put in place as the commands
+// do it.
+void PackThenSort() {
+  CurrentTable table;
+  std::string name = "T.DBF";
+  ASSERT_TRUE(OpenTable(table, name, false).Opened());
+  DiskSteps disk;
+  WritePackedCopy(table, "T.PK$", disk, nullptr);
+  ASSERT_TRUE(ReplaceAndReopen(table, "T.PK$", "T.BAK", disk));
+  WriteSortedCopy(table, 1, "T.SO$", disk);
+  ASSERT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
+  CloseTable(table);
+}
+
 TEST(Rewrite, TemporaryFilesNeverGoThroughALinkAndTheTableKeepsItsPermissions) {
   testutil::TempDir dir;
   std::filesystem::create_directory("inside");
@@ -331,15 +345,7 @@ TEST(Rewrite, TemporaryFilesNeverGoThroughALinkAndTheTableKeepsItsPermissions) {
   ASSERT_EQ(symlink("../outside.so", "T.SO$"), 0);
   WriteFile("../victim", "keep");
   ASSERT_EQ(symlink("../victim", "T.BAK"), 0);
-  CurrentTable table;
-  std::string name = "T.DBF";
-  ASSERT_TRUE(OpenTable(table, name, false).Opened());
-  DiskSteps disk;
-  WritePackedCopy(table, "T.PK$", disk, nullptr);
-  ASSERT_TRUE(ReplaceAndReopen(table, "T.PK$", "T.BAK", disk));
-  WriteSortedCopy(table, 1, "T.SO$", disk);
-  ASSERT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
-  CloseTable(table);
+  ASSERT_NO_FATAL_FAILURE(PackThenSort());
 
   EXPECT_FALSE(std::filesystem::exists("../outside.pk"));
   EXPECT_FALSE(std::filesystem::exists("../outside.so"));
@@ -363,15 +369,7 @@ TEST(Rewrite, AMemoTableStaysAMemoTableForPythonDbfAndDbfread) {
             "");
   const std::string dbt = ReadFile("T.DBT");
   ASSERT_FALSE(dbt.empty());
-  CurrentTable table;
-  std::string name = "T.DBF";
-  ASSERT_TRUE(OpenTable(table, name, false).Opened());
-  DiskSteps disk;
-  WritePackedCopy(table, "T.PK$", disk, nullptr);
-  ASSERT_TRUE(ReplaceAndReopen(table, "T.PK$", "T.BAK", disk));
-  WriteSortedCopy(table, 1, "T.SO$", disk);
-  ASSERT_TRUE(ReplaceAndReopen(table, "T.SO$", "T.BAK", disk));
-  CloseTable(table);
+  ASSERT_NO_FATAL_FAILURE(PackThenSort());
 
   EXPECT_EQ(static_cast<uint8_t>(ReadFile("T.DBF")[0]), 0x83);
   EXPECT_EQ(ReadFile("T.DBT"), dbt);
