@@ -250,14 +250,12 @@ TEST(HeldLine, XoffGivesWayToSignalsAndTheHangUpKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
-    WriteDoorDirectory(s);
+    ConfigValues config;
+    config.doorInfo = "DORINFO1.DEF";
+    WriteDoorDirectory(s, config);
     DoorValues door;
     door.port = s.CallerPort();
     s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
-    ConfigValues config;
-    config.logFile = "VOQ.LOG";
-    config.doorInfo = "DORINFO1.DEF";
-    s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
     s.Start({});
     ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
     // XOFF, then Enter: the INFO screen and the menu wait behind it.
@@ -402,12 +400,10 @@ TEST(Flood, HugeStartUpFilesAreReadWithABound) {
   Session s;
   ConfigValues config;
   config.logFile = "VOQ.LOG";
-  config.doorInfo = "DORINFO1.DEF";
-  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
   DoorValues door;
   door.port = s.CallerPort();
   door.colour = "0";
-  s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+  e2e::WriteCallFiles(s, config, door);
   constexpr uintmax_t kHuge = 300u * 1024 * 1024;
   for (const char* name : {"AUTOEXEC.VOQ", "ZEVODEZ.SCR"}) {
     s.WriteFile(name, "A");
@@ -432,13 +428,11 @@ TEST(DropFileText, ControlBytesAreCleanedFromTheCallersName) {
   Session s;
   ConfigValues config;
   config.logFile = "VOQ.LOG";
-  config.doorInfo = "DORINFO1.DEF";
-  s.WriteFile("REVIVA.DBF", e2e::ConfigTable(config));
   DoorValues door;
   door.port = s.CallerPort();
   door.firstName = std::string("\x1b[2JJo\x07hn", 9);
   door.lastName = std::string("Sm\0it\x1bh", 7);
-  s.WriteFile("DORINFO1.DEF", e2e::DoorInfoFile(door));
+  e2e::WriteCallFiles(s, config, door);
   s.Start({});
   ASSERT_TRUE(s.WaitForText("USER: [2JJohn Smi"));
   const std::string log = LogOf(s);

@@ -64,6 +64,19 @@ bool AtCallerPrompt(const Session& s) {
   return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2;
 }
 
+// Types each step's keys and waits for what it shows ("." is the dot
+// prompt with the cursor after it).
+void TypeSteps(Session& s, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    const size_t mark = s.CallerBytes().size();
+    if (!step.typed.empty()) s.TypeCaller(step.typed);
+    if (step.shown == ".")
+      ASSERT_TRUE(s.WaitUntil([&] { return s.CallerBytes().size() > mark && AtCallerPrompt(s); }, "the dot prompt"));
+    else
+      ASSERT_TRUE(s.WaitForCallerOutput(step.shown, mark));
+  }
+}
+
 const std::vector<Step> kToPrompt = {{"", "Press ENTER..."}, {"\r", "CHOICE:"}, {"C\r", "."}};
 
 TEST(HangUp, EveryPromptEndsTheCallCleanly) {
@@ -123,14 +136,7 @@ TEST(HangUp, EveryPromptEndsTheCallCleanly) {
 
     std::vector<Step> steps = c.throughMenu ? kToPrompt : std::vector<Step>{};
     steps.insert(steps.end(), c.steps.begin(), c.steps.end());
-    for (const Step& step : steps) {
-      const size_t mark = s.CallerBytes().size();
-      if (!step.typed.empty()) s.TypeCaller(step.typed);
-      if (step.shown == ".")
-        ASSERT_TRUE(s.WaitUntil([&] { return s.CallerBytes().size() > mark && AtCallerPrompt(s); }, "the dot prompt"));
-      else
-        ASSERT_TRUE(s.WaitForCallerOutput(step.shown, mark));
-    }
+    ASSERT_NO_FATAL_FAILURE(TypeSteps(s, steps));
     ASSERT_TRUE(s.WaitForQuiet(200ms));
 
     const auto hungUp = std::chrono::steady_clock::now();
@@ -220,14 +226,7 @@ TEST(HangUpSignal, EntryKeepsOnlyWhatWasAnswered) {
     s.StartOnCallerTerminal({"--stdio", "--dropfile", "DOOR32.SYS"});
     std::vector<Step> steps = kToPrompt;
     steps.insert(steps.end(), c.steps.begin(), c.steps.end());
-    for (const Step& step : steps) {
-      const size_t mark = s.CallerBytes().size();
-      if (!step.typed.empty()) s.TypeCaller(step.typed);
-      if (step.shown == ".")
-        ASSERT_TRUE(s.WaitUntil([&] { return s.CallerBytes().size() > mark && AtCallerPrompt(s); }, "the dot prompt"));
-      else
-        ASSERT_TRUE(s.WaitForCallerOutput(step.shown, mark));
-    }
+    ASSERT_NO_FATAL_FAILURE(TypeSteps(s, steps));
     ASSERT_TRUE(s.WaitForQuiet(200ms));
     ASSERT_TRUE(s.FileExists("PHONE.BSY"));
 
