@@ -47,6 +47,15 @@ void DiskSteps::Sync(int fd) {
   if (fsync(fd) != 0) ThrowOsError();
 }
 
+void DiskSteps::StartWriteBack(int fd, int64_t offset, int64_t size) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Where the file system cannot, the final Sync does it all.
+  (void)sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)offset, (void)size;
+#endif
+}
+
 void DiskSteps::Close(int fd) {
   if (close(fd) != 0 && errno != EINTR) ThrowOsError();
 }
@@ -95,8 +104,12 @@ void DiskSteps::SyncDirectory() {
   close(fd);
 }
 
+namespace {
+constexpr int64_t kWriteBackBytes = int64_t{8} << 20;
+}  // namespace
+
 BlockWriter::BlockWriter(DiskSteps& disk, int fd, int64_t startOffset)
-    : disk_(disk), fd_(fd), offset_(startOffset) {
+    : disk_(disk), fd_(fd), offset_(startOffset), writeBackFrom_(startOffset) {
   buffer_.reserve(disk_.blockBytes);
 }
 
@@ -121,4 +134,9 @@ void BlockWriter::Flush() {
   disk_.WriteAt(fd_, buffer_.data(), buffer_.size(), offset_);
   offset_ += static_cast<int64_t>(buffer_.size());
   buffer_.clear();
+  // The disk writes what is done while the rest is still being made.
+  if (offset_ - writeBackFrom_ >= kWriteBackBytes) {
+    disk_.StartWriteBack(fd_, writeBackFrom_, offset_ - writeBackFrom_);
+    writeBackFrom_ = offset_;
+  }
 }

@@ -30,6 +30,10 @@ class DiskSteps {
   void WriteAt(int fd, const void* data, size_t size, int64_t offset);
   // Puts the file's data on the disk.
   void Sync(int fd);
+  // Asks the kernel to start putting these bytes on the disk now, without
+  // waiting for them: the Sync that ends a long write then has only the
+  // last of them left to wait for. Advice only; it changes no content.
+  void StartWriteBack(int fd, int64_t offset, int64_t size);
   // Closes a file made by Create; a failed close counts as a failed write.
   void Close(int fd);
   // Deletes the file of that name, found whatever its letter case (a link
@@ -63,5 +67,6 @@ class BlockWriter {
   DiskSteps& disk_;
   int fd_;
   int64_t offset_;
+  int64_t writeBackFrom_;  // bytes before this are on their way to the disk
   std::string buffer_;
 };
