@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "base/file_utils.h"
 #include "tables/table_io.h"
@@ -14,6 +16,9 @@ namespace {
 constexpr size_t kKeyWidth = 8;
 constexpr size_t kWriteBytes = size_t{1} << 20;
 constexpr size_t kMaxFanIn = 256;
+constexpr size_t kPrefetchAhead = 8;
+// The progress is told once in so many records (and at the last).
+constexpr int64_t kTellEvery = 4096;
 
 // A file without a name beside the table for the runs of a large sort:
 // nothing is left behind whatever stops the program. Where the file
@@ -83,28 +88,84 @@ std::string SortKeyPart(char type, std::string_view stored) {
   return part;
 }
 
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// Bytes of `v` equal to `b`: 0x80 in each such byte, 0 elsewhere.
+uint64_t BytesEqual(uint64_t v, uint8_t b) {
+  const uint64_t x = v ^ (kEachByte * b);  // 0 where equal
+  return ~(((x & (kEachByte * 0x7f)) + kEachByte * 0x7f) | x) & (kEachByte * 0x80);
+}
+
+// Bytes of `v` from a to z: 0x80 in each such byte, 0 elsewhere.
+uint64_t LowerCaseBytes(uint64_t v) {
+  const uint64_t low = v & (kEachByte * 0x7f);
+  const uint64_t fromA = low + kEachByte * (0x80 - 'a');  // top bit set from 'a' on
+  const uint64_t pastZ = low + kEachByte * (0x80 - 'z' - 1);  // and from past 'z' on
+  return fromA & ~pastZ & ~v & (kEachByte * 0x80);
+}
+
+// The key part of the field bytes in `v` (the first highest, zero past w).
+inline uint64_t KeyOfWord(char type, uint64_t v, size_t w) {
+  const uint64_t inField = w == kKeyWidth ? ~uint64_t{0} : ~(~uint64_t{0} >> (8 * w));
+  const uint64_t blanks = BytesEqual(v, ' ') & inField;
+  if (type == 'N') {
+    v |= blanks >> 3;  // a blank (0x20) becomes "0" (0x30)
+  } else if (blanks == (inField & (kEachByte * 0x80))) {
+    return (kEachByte * 'Z') & inField;  // only blanks: after every value
+  }
+  return v - (LowerCaseBytes(v) >> 2);  // a to z become A to Z (less 0x20)
+}
+
+}  // namespace
+
 uint64_t PackedSortKey(char type, const char* stored, size_t w) {
   w = std::min(w, kKeyWidth);
-  uint64_t packed = 0;
-  bool blank = true;
-  for (size_t i = 0; i < kKeyWidth; ++i) {
-    packed <<= 8;
-    if (i >= w) continue;
-    unsigned char c = static_cast<unsigned char>(stored[i]);
-    if (type == 'N' && c == ' ') c = '0';
-    if (c != ' ') blank = false;
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    packed |= c;
-  }
-  if (!blank) return packed;
-  for (size_t i = 0; i < kKeyWidth; ++i) packed = (packed << 8) | (i < w ? 'Z' : 0);
-  return packed;
+  unsigned char bytes[kKeyWidth] = {};
+  std::memcpy(bytes, stored, w);
+  uint64_t v = 0;
+  for (size_t i = 0; i < kKeyWidth; ++i) v = (v << 8) | bytes[i];
+  return KeyOfWord(type, v, w);
 }
 
 void SortKeys(std::vector<SortKey>& keys) {
-  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-    return a.part != b.part ? a.part < b.part : a.record < b.record;
-  });
+  // Keys made in record order need only a stable sort of their parts: a
+  // radix sort, a byte at a time from the last, skipping bytes that all
+  // keys share.
+  const auto byRecord = [](const SortKey& a, const SortKey& b) { return a.record < b.record; };
+  if (!std::is_sorted(keys.begin(), keys.end(), byRecord)) {
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+      return a.part != b.part ? a.part < b.part : a.record < b.record;
+    });
+    return;
+  }
+  std::vector<SortKey> spare(keys.size());
+  SortKeysOfRecordOrder(keys, spare);
+}
+
+void SortKeysOfRecordOrder(std::vector<SortKey>& keys, std::vector<SortKey>& spare) {
+  const size_t n = keys.size();
+  if (n < 2) return;
+  spare.resize(n);
+  size_t counts[kKeyWidth][256] = {};
+  for (const SortKey& k : keys)
+    for (size_t b = 0; b < kKeyWidth; ++b) ++counts[b][(k.part >> (8 * b)) & 0xff];
+  SortKey* from = keys.data();
+  SortKey* to = spare.data();
+  for (size_t b = 0; b < kKeyWidth; ++b) {
+    size_t* count = counts[b];
+    if (count[(from[0].part >> (8 * b)) & 0xff] == n) continue;  // every key has this byte
+    size_t at = 0;
+    for (size_t c = 0; c < 256; ++c) {
+      const size_t here = count[c];
+      count[c] = at;
+      at += here;
+    }
+    for (size_t i = 0; i < n; ++i) to[count[(from[i].part >> (8 * b)) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keys.data()) keys.swap(spare);
 }
 
 struct TableSorter::State {
@@ -118,6 +179,7 @@ struct TableSorter::State {
   // A table that fits: its records and their ordered keys (numbers from 0).
   std::vector<char> records;
   std::vector<SortKey> keys;
+  std::vector<SortKey> spare;  // the sort's second buffer
   // A larger one: ordered runs in a scratch file.
   std::unique_ptr<Scratch> scratch;
   std::vector<Run> runs;
@@ -132,7 +194,27 @@ struct TableSorter::State {
     length = t.recordLength;
   }
 
-  uint64_t KeyOf(const char* record) const { return PackedSortKey(type, record + start, width); }
+  uint64_t KeyOf(const char* record) const {
+    // Eight bytes read at once where the record has them from the field on.
+    if (start + kKeyWidth > length) return PackedSortKey(type, record + start, width);
+    uint64_t v;
+    std::memcpy(&v, record + start, kKeyWidth);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    if (width < kKeyWidth) v &= ~(~uint64_t{0} >> (8 * width));
+    return KeyOfWord(type, v, width);
+  }
+
+  // Calls `emit` with the records of the run in memory in the order of
+  // their sorted keys.
+  template <typename Emit>
+  void Gather(Emit&& emit) {
+    const size_t n = keys.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The records are read out of order: ask for one a few keys ahead.
+      if (i + kPrefetchAhead < n) __builtin_prefetch(records.data() + size_t{keys[i + kPrefetchAhead].record} * length);
+      emit(records.data() + size_t{keys[i].record} * length);
+    }
+  }
 
   // Merges `count` runs from `from` on, of the scratch file `in`, calling
   // `emit` with each record in order; equal keys go in the order of their
@@ -218,10 +300,11 @@ void TableSorter::ReadRuns(const RecordProgress& progress) {
   const CurrentTable& t = s.table;
   const int64_t total = t.recordCount;
   if (s.length == 0 || total <= 0) return;
-  // Three quarters of the memory for a run's records and their keys; the
-  // records' share serves the merge in pass 2.
+  // Three quarters of the memory for a run's records and their keys (two
+  // buffers of them while they are sorted); the records' share serves the
+  // merge in pass 2.
   const int64_t perRun =
-      std::max<int64_t>(2, static_cast<int64_t>(s.memory / 4 * 3 / (s.length + sizeof(SortKey))));
+      std::max<int64_t>(2, static_cast<int64_t>(s.memory / 4 * 3 / (s.length + 2 * sizeof(SortKey))));
   s.records.resize(static_cast<size_t>(std::min(perRun, total)) * s.length);
   std::unique_ptr<ScratchWriter> out;
   for (int64_t first = 1; first <= total; first += perRun) {
@@ -230,23 +313,27 @@ void TableSorter::ReadRuns(const RecordProgress& progress) {
                        t.headerLength + (first - 1) * static_cast<int64_t>(s.length));
     s.keys.clear();
     s.keys.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) {
-      if (progress) progress(first + i);
+    for (int64_t i = 0; i < count; ++i)
       s.keys.push_back({s.KeyOf(s.records.data() + static_cast<size_t>(i) * s.length), static_cast<uint32_t>(i)});
+    if (progress) {
+      // Told in steps: the bar has far fewer columns than a run has records.
+      for (int64_t told = std::min(count, kTellEvery); told < count; told += kTellEvery) progress(first + told - 1);
+      progress(first + count - 1);
     }
-    SortKeys(s.keys);
+    SortKeysOfRecordOrder(s.keys, s.spare);
     if (count == total) return;  // the whole table in memory: pass 2 writes it from there
     if (!s.scratch) {
       s.scratch = std::make_unique<Scratch>(DirectoryOf(ResolveName(t.fileName)));
       out = std::make_unique<ScratchWriter>(s.scratch->fd(), 0);
     }
     Run run{out->Offset(), count};
-    for (const SortKey& key : s.keys) out->Append(s.records.data() + size_t{key.record} * s.length, s.length);
+    s.Gather([&](const char* record) { out->Append(record, s.length); });
     s.runs.push_back(run);
   }
   out->Flush();
   s.runsMade = s.runs.size();
   s.keys = {};  // the records' memory stays, for the merge
+  s.spare = {};
 }
 
 void TableSorter::WriteSorted(const std::string& name, DiskSteps& disk, const RecordProgress& progress) {
@@ -259,10 +346,10 @@ void TableSorter::WriteSorted(const std::string& name, DiskSteps& disk, const Re
     auto emit = [&](const char* record) {
       out.Append(record, s.length);
       ++position;
-      if (progress) progress(position);
+      if (progress && (position % kTellEvery == 0 || position == t.recordCount)) progress(position);
     };
     if (s.runs.empty()) {
-      for (const SortKey& key : s.keys) emit(s.records.data() + size_t{key.record} * s.length);
+      s.Gather(emit);
     } else {
       // Each run of a merge gets a share of at least one record (of 4 kB
       // where records are small); more runs are first merged in rounds.

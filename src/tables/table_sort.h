@@ -35,6 +35,9 @@ uint64_t PackedSortKey(char type, const char* stored, size_t w);
 
 // Sorts the keys into ascending order.
 void SortKeys(std::vector<SortKey>& keys);
+// The same for keys in the order of their records, as pass 1 makes them,
+// with `spare` as the second buffer the sort needs (sized here).
+void SortKeysOfRecordOrder(std::vector<SortKey>& keys, std::vector<SortKey>& spare);
 
 // What SORT may hold in memory at once: the records of a run, their keys
 // and the buffers of the merge.

@@ -37,6 +37,25 @@ TEST(SortKeyPart, PerFieldType) {
   }
 }
 
+// The packed key is worked out a word at a time: every byte value, width
+// and type against the text key part, byte by byte.
+TEST(SortKeyPart, PackedKeyAgreesWithTheTextPart) {
+  std::mt19937 random(3);
+  const std::string often = " azAZ`{@[09\x80\xe1\xff";  // the edges of the letter ranges
+  for (int round = 0; round < 20000; ++round) {
+    const size_t w = static_cast<size_t>(random() % 9);
+    std::string stored(w, ' ');
+    for (char& c : stored)
+      if (random() % 3 != 0) c = random() % 2 ? often[random() % often.size()] : static_cast<char>(random());
+    for (char type : {'C', 'N', 'D', 'L'}) {
+      const std::string part = SortKeyPart(type, stored);
+      uint64_t packed = 0;
+      for (size_t i = 0; i < 8; ++i) packed = (packed << 8) | (i < w ? static_cast<uint8_t>(part[i]) : 0);
+      ASSERT_EQ(PackedSortKey(type, stored.data(), w), packed) << type << " '" << stored << "'";
+    }
+  }
+}
+
 // The reference order: text keys of the key part and the record number
 // right-aligned in 4 characters, sorted in place by a Shell sort with
 // halving gaps.
@@ -205,12 +224,12 @@ TEST(SortLarge, RunsMergedInAnyNumberOfRoundsSortAsInOne) {
   for (const auto& r : rows) expected += r;
   DiskSteps disk;
   disk.blockBytes = 4096;
-  // In memory; 4 runs merged at once; 145 runs merged two at a time.
+  // In memory; 6 runs merged at once; 230 runs merged two at a time.
   for (size_t memory : {kSortMemoryBytes, size_t{200000}, size_t{5000}}) {
     TableSorter sorter(table, 1, memory);
     sorter.ReadRuns(nullptr);
     sorter.WriteSorted("BIG.SO$", disk, nullptr);
-    EXPECT_EQ(sorter.Runs(), memory == kSortMemoryBytes ? 1u : memory == 200000 ? 4u : 145u);
+    EXPECT_EQ(sorter.Runs(), memory == kSortMemoryBytes ? 1u : memory == 200000 ? 6u : 230u);
     EXPECT_EQ(ReadFile("BIG.SO$").substr(table.headerLength), expected) << memory;
   }
   std::vector<std::string> files;
