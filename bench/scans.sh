@@ -16,8 +16,10 @@
 # and the peak resident memory of each command (goal: under 8 MB for FIND,
 # COUNT, SUM, BROWSE and PACK; SORT bounded by 64 MB). BROWSE steps through
 # every match as NEXT does, the rows not shown. ogrinfo, which takes tens
-# of seconds on 10M records, runs once warm. Warm figures are the best of
-# RUNS runs (default 3), cold ones a single run after dropping the cache.
+# of seconds on 10M records, runs once warm and once cold. Warm figures are
+# the best of RUNS runs (default 5), cold ones the best of COLD_RUNS
+# (default 2), each after dropping the cache: on a shared or virtual
+# machine a single run can take several times its usual time.
 # Tables go to TMPDIR (default /tmp) and are deleted at the end; the 10M
 # tables need about 7 GB there. `scripts/deps.sh bench` installs rg and
 # ogrinfo; a peer that is missing is left out with a note.
@@ -26,7 +28,8 @@
 #   SIZES="100000" bench/scans.sh   other sizes
 set -e
 SIZES=${SIZES:-"1000000 10000000"}
-RUNS=${RUNS:-3}
+RUNS=${RUNS:-5}
+COLD_RUNS=${COLD_RUNS:-2}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build}
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -60,7 +63,7 @@ warm() { cat "$@" >/dev/null; }
 record() { echo "$1|$2|$3|$4|$5|$6" >> "$WORK/results.$SIZE"; }
 
 # A command of ours printing "seconds result peak-kB": best of RUNS warm,
-# one cold.
+# best of COLD_RUNS cold.
 ours() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
   warm "$table"
@@ -75,12 +78,16 @@ ours() {
     i=$((i + 1))
   done
   cold=-
-  if [ $COLD = 1 ]; then drop_cache; cold=$("$@" | cut -d' ' -f1); fi
+  if [ $COLD = 1 ]; then
+    colds="" j=0
+    while [ $j -lt "$COLD_RUNS" ]; do drop_cache; colds="$colds $("$@" | cut -d' ' -f1)"; j=$((j + 1)); done
+    cold=$(least $colds)
+  fi
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
 }
 
 # A peer's command, timed from outside: best of RUNS warm (PEER_RUNS, for
-# the slow ones), one cold.
+# the slow ones), best of COLD_RUNS (PEER_RUNS) cold.
 peer() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
   warm "$table"
@@ -92,7 +99,14 @@ peer() {
     i=$((i + 1))
   done
   cold=-
-  if [ $COLD = 1 ]; then drop_cache; s=$(now); "$@" >/dev/null 2>&1 || true; e=$(now); cold=$(elapsed "$s" "$e"); fi
+  if [ $COLD = 1 ]; then
+    colds="" j=0
+    while [ $j -lt "${PEER_RUNS:-$COLD_RUNS}" ]; do
+      drop_cache; s=$(now); "$@" >/dev/null 2>&1 || true; e=$(now)
+      colds="$colds $(elapsed "$s" "$e")"; j=$((j + 1))
+    done
+    cold=$(least $colds)
+  fi
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "-"
 }
 
@@ -100,12 +114,12 @@ peer() {
 # `cold` drops the cache after the copy.
 rewrite() {
   id=$1 label=$2 ref=$3; shift 3
-  times="" peak=0 cold=-
+  times="" colds="" peak=0
   i=0
-  while [ $i -le "$RUNS" ]; do
+  while [ $i -lt $((RUNS + COLD_RUNS)) ]; do
     rm -f W.DBF W.BAK W.PK\$ W.SO\$
     cp ORIG.DBF W.DBF
-    if [ $i -eq "$RUNS" ]; then
+    if [ $i -ge "$RUNS" ]; then
       [ $COLD = 1 ] || break
       settle W.DBF
     else
@@ -114,31 +128,33 @@ rewrite() {
     out=$("$PACKSORT" "$@")
     p=$(echo "$out" | cut -d' ' -f2)
     [ "$p" -gt "$peak" ] && peak=$p
-    if [ $i -eq "$RUNS" ]; then cold=$(echo "$out" | cut -d' ' -f1); else times="$times $(echo "$out" | cut -d' ' -f1)"; fi
+    if [ $i -ge "$RUNS" ]; then colds="$colds $(echo "$out" | cut -d' ' -f1)"; else times="$times $(echo "$out" | cut -d' ' -f1)"; fi
     i=$((i + 1))
   done
   rm -f W.DBF W.BAK
+  cold=-; [ -n "$colds" ] && cold=$(least $colds)
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
 }
 
 # A peer that writes `made` each time (removed before each run).
 writer() {
   id=$1 label=$2 ref=$3 source=$4 made=$5; shift 5
-  times="" cold=-
+  times="" colds=""
   i=0
-  while [ $i -le "$RUNS" ]; do
+  while [ $i -lt $((RUNS + COLD_RUNS)) ]; do
     rm -f "$made"
-    if [ $i -eq "$RUNS" ]; then
+    if [ $i -ge "$RUNS" ]; then
       [ $COLD = 1 ] || break
       settle "$source"
     else
       sync; warm "$source"
     fi
     s=$(now); "$@" >/dev/null 2>&1; e=$(now)
-    if [ $i -eq "$RUNS" ]; then cold=$(elapsed "$s" "$e"); else times="$times $(elapsed "$s" "$e")"; fi
+    if [ $i -ge "$RUNS" ]; then colds="$colds $(elapsed "$s" "$e")"; else times="$times $(elapsed "$s" "$e")"; fi
     i=$((i + 1))
   done
   rm -f "$made"
+  cold=-; [ -n "$colds" ] && cold=$(least $colds)
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "-"
 }
 
