@@ -1,5 +1,6 @@
 #include "query/field_match.h"
 
+#include <cstring>
 
 namespace {
 
@@ -67,21 +68,29 @@ void FieldMatcher::PrepareDateContains() {
   const size_t n = findText_.size();
   dateContains_ = true;
   for (size_t place = 0; n > 0 && place + n <= 8; ++place) {
-    std::vector<DateByte> needs;
+    unsigned char select[8] = {}, fold[8] = {}, want[8] = {};
     bool possible = true;
     for (size_t j = 0; j < n; ++j) {
       const auto c = static_cast<unsigned char>(findText_[j]);
       const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
       const auto mask = static_cast<uint8_t>(letter ? 0x20 : 0);
-      const auto want = static_cast<uint8_t>(letter ? (c | 0x20) : c);
+      const auto wanted = static_cast<uint8_t>(letter ? (c | 0x20) : c);
       const int from = kFrom[place + j];
       if (from < 0) {
-        possible = possible && (('/' | mask) == want);
+        possible = possible && (('/' | mask) == wanted);
       } else {
-        needs.push_back({static_cast<uint8_t>(from), mask, want});
+        select[from] = 0xff;
+        fold[from] = mask;
+        want[from] = wanted;
       }
     }
-    if (possible) datePlaces_.push_back(std::move(needs));
+    if (!possible) continue;
+    // As bytes in memory, so a word read from the record lines up.
+    DatePlace p;
+    std::memcpy(&p.select, select, 8);
+    std::memcpy(&p.fold, fold, 8);
+    std::memcpy(&p.want, want, 8);
+    datePlaces_.push_back(p);
   }
 }
 
@@ -101,13 +110,11 @@ bool FieldMatcher::ScanningOn(std::string_view stored) const {
       if (order != 0) return Holds(order);
     }
     if (dateContains_) {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
-      for (const auto& needs : datePlaces_) {
-        size_t k = 0;
-        while (k < needs.size() && (bytes[needs[k].at] | needs[k].mask) == needs[k].want) ++k;
-        if (k == needs.size()) return true;
-      }
-      return false;
+      uint64_t word;
+      std::memcpy(&word, stored.data(), 8);
+      bool found = false;
+      for (const DatePlace& p : datePlaces_) found |= ((word | p.fold) & p.select) == p.want;
+      return found;
     }
     const char shown[8] = {stored[4], stored[5], '/', stored[6], stored[7], '/', stored[2], stored[3]};
     return Compared(std::string_view(shown, 8));

@@ -74,11 +74,13 @@ class FieldMatcher {
   signed char firstOrder_[256] = {};  // a first byte's order against the text's first character
   // CONTAINS on a date's display form MM/DD/YY, read from the stored bytes:
   // for each place the text can stand in the 8 characters, the stored
-  // bytes it needs (a byte matches when (byte | mask) == want).
-  struct DateByte {
-    uint8_t at, mask, want;
+  // bytes it needs (a byte matches when (byte | fold) == want; a letter's
+  // fold makes it match either case), tested on the 8 stored bytes read as
+  // one word: ((word | fold) & select) == want.
+  struct DatePlace {
+    uint64_t select = 0, fold = 0, want = 0;
   };
-  std::vector<std::vector<DateByte>> datePlaces_;
+  std::vector<DatePlace> datePlaces_;
   bool dateContains_ = false;
 };
 
