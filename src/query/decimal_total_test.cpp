@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,37 @@ TEST(DecimalTotal, QuickReadingAgreesWithTheExactPath) {
         exact.AddExact(v);
         EXPECT_EQ(quick.Text(), exact.Text()) << "\"" << v << "\" after " << first.size() << " values";
       }
+    }
+  }
+}
+
+// Running totals of random texts, most of them numbers as dBASE programs
+// store them and some nearly so, of every width up to 20, agree with the
+// exact path after every value.
+TEST(DecimalTotal, QuickReadingOfRandomTextsAgreesWithTheExactPath) {
+  std::mt19937 random(5);
+  const std::string anything = " -+.0123456789x";
+  for (int sequence = 0; sequence < 40; ++sequence) {
+    DecimalTotal quick, exact;
+    for (int n = 0; n < 1000; ++n) {
+      const size_t width = random() % 21;
+      std::string v;
+      if (random() % 4 != 0) {
+        // Right-aligned: a minus now and then, digits, perhaps a point.
+        std::string number = random() % 5 == 0 ? "-" : "";
+        const size_t digits = random() % (width + 1);
+        const size_t point = random() % 3 == 0 ? width + 1 : random() % (digits + 1);
+        for (size_t i = 0; i < digits; ++i) {
+          if (i == point) number += '.';
+          number += static_cast<char>('0' + random() % 10);
+        }
+        v = std::string(width > number.size() ? width - number.size() : 0, ' ') + number;
+      } else {
+        for (size_t i = 0; i < width; ++i) v += anything[random() % anything.size()];
+      }
+      quick.Add(v);
+      exact.AddExact(v);
+      ASSERT_EQ(quick.Text(), exact.Text()) << "\"" << v << "\" in sequence " << sequence;
     }
   }
 }
