@@ -17,9 +17,10 @@
 # COUNT, SUM, BROWSE and PACK; SORT bounded by 64 MB). BROWSE steps through
 # every match as NEXT does, the rows not shown. ogrinfo, which takes tens
 # of seconds on 10M records, runs once warm and once cold. Warm figures are
-# the best of RUNS runs (default 5), cold ones the best of COLD_RUNS
-# (default 2), each after dropping the cache: on a shared or virtual
-# machine a single run can take several times its usual time.
+# the best of SCAN_RUNS runs (default 15) for the scans and of RUNS
+# (default 5) for PACK, SORT and their peers, cold ones the best of
+# COLD_RUNS (default 2), each after dropping the cache: on a shared or
+# virtual machine a single run can take several times its usual time.
 # Tables go to TMPDIR (default /tmp) and are deleted at the end; the 10M
 # tables need about 7 GB there. `scripts/deps.sh bench` installs rg and
 # ogrinfo; a peer that is missing is left out with a note.
@@ -29,6 +30,7 @@
 set -e
 SIZES=${SIZES:-"1000000 10000000"}
 RUNS=${RUNS:-5}
+SCAN_RUNS=${SCAN_RUNS:-15}
 COLD_RUNS=${COLD_RUNS:-2}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build}
@@ -62,14 +64,14 @@ warm() { cat "$@" >/dev/null; }
 # Results: one line per row and size, "id|label|ref|warm|cold|peak".
 record() { echo "$1|$2|$3|$4|$5|$6" >> "$WORK/results.$SIZE"; }
 
-# A command of ours printing "seconds result peak-kB": best of RUNS warm,
-# best of COLD_RUNS cold.
+# A command of ours printing "seconds result peak-kB": best of SCAN_RUNS
+# warm, best of COLD_RUNS cold.
 ours() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
   warm "$table"
   times="" peak=0
   i=0
-  while [ $i -lt "$RUNS" ]; do
+  while [ $i -lt "$SCAN_RUNS" ]; do
     set -- "$@"
     out=$("$@")
     times="$times $(echo "$out" | cut -d' ' -f1)"
@@ -86,14 +88,14 @@ ours() {
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
 }
 
-# A peer's command, timed from outside: best of RUNS warm (PEER_RUNS, for
+# A peer's command, timed from outside: best of SCAN_RUNS warm (PEER_RUNS, for
 # the slow ones), best of COLD_RUNS (PEER_RUNS) cold.
 peer() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
   warm "$table"
   times=""
   i=0
-  while [ $i -lt "${PEER_RUNS:-$RUNS}" ]; do
+  while [ $i -lt "${PEER_RUNS:-$SCAN_RUNS}" ]; do
     s=$(now); "$@" >/dev/null 2>&1 || true; e=$(now)
     times="$times $(elapsed "$s" "$e")"
     i=$((i + 1))
