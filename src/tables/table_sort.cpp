@@ -17,8 +17,11 @@ constexpr size_t kKeyWidth = 8;
 constexpr size_t kWriteBytes = size_t{1} << 20;
 constexpr size_t kMaxFanIn = 256;
 constexpr size_t kPrefetchAhead = 8;
-// The progress is told once in so many records (and at the last).
+// The progress is told once in so many records at most (and at the last);
+// a small table's in every 64th part of it or more often, so that a bar
+// of up to 64 columns moves a column at a time as it did record by record.
 constexpr int64_t kTellEvery = 4096;
+constexpr int64_t kTellParts = 64;
 
 // A file without a name beside the table for the runs of a large sort:
 // nothing is left behind whatever stops the program. Where the file
@@ -175,6 +178,7 @@ struct TableSorter::State {
   size_t start;   // of the field within a record
   size_t length;  // of a record
   size_t memory;
+  int64_t tellEvery;  // records between two progress reports
 
   // A table that fits: its records and their ordered keys (numbers from 0).
   std::vector<char> records;
@@ -185,7 +189,8 @@ struct TableSorter::State {
   std::vector<Run> runs;
   size_t runsMade = 0;
 
-  State(const CurrentTable& t, int field, size_t memoryBytes) : table(t), memory(memoryBytes) {
+  State(const CurrentTable& t, int field, size_t memoryBytes)
+      : table(t), memory(memoryBytes), tellEvery(std::clamp<int64_t>(t.recordCount / kTellParts, 1, kTellEvery)) {
     if (field < 1 || field > t.fieldCount) field = t.fieldCount;
     const FieldInfo& info = t.fields[static_cast<size_t>(field)];
     type = info.type;
@@ -317,7 +322,7 @@ void TableSorter::ReadRuns(const RecordProgress& progress) {
       s.keys.push_back({s.KeyOf(s.records.data() + static_cast<size_t>(i) * s.length), static_cast<uint32_t>(i)});
     if (progress) {
       // Told in steps: the bar has far fewer columns than a run has records.
-      for (int64_t told = std::min(count, kTellEvery); told < count; told += kTellEvery) progress(first + told - 1);
+      for (int64_t told = std::min(count, s.tellEvery); told < count; told += s.tellEvery) progress(first + told - 1);
       progress(first + count - 1);
     }
     SortKeysOfRecordOrder(s.keys, s.spare);
@@ -346,7 +351,7 @@ void TableSorter::WriteSorted(const std::string& name, DiskSteps& disk, const Re
     auto emit = [&](const char* record) {
       out.Append(record, s.length);
       ++position;
-      if (progress && (position % kTellEvery == 0 || position == t.recordCount)) progress(position);
+      if (progress && (position % s.tellEvery == 0 || position == t.recordCount)) progress(position);
     };
     if (s.runs.empty()) {
       s.Gather(emit);

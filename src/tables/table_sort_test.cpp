@@ -209,6 +209,46 @@ TEST_F(SortTest, FieldOutsideTheTableMeansTheLast) {
   EXPECT_EQ(SortOn(9), last);
 }
 
+// Both passes tell their progress record by record on a small table, and
+// on a larger one at least every 64th part of it, the last record included,
+// whether the runs are merged or not.
+TEST(SortProgress, ToldOftenEnoughForEveryColumnOfTheBar) {
+  testutil::TempDir dir;
+  for (int records : {6, 1000, 20000}) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < records; ++r) {
+      char row[16];
+      std::snprintf(row, sizeof row, " %05d", (r * 7919) % 100000);
+      rows.push_back(row);
+    }
+    WriteFile("P.DBF", MakeDbf({{"KEY", 'C', 5}}, rows));
+    CurrentTable table;
+    ASSERT_EQ(testutil::Opened(table, "P.DBF"), "");
+    for (size_t memory : {kSortMemoryBytes, size_t{20000}}) {
+      std::vector<int64_t> pass1, pass2;
+      TableSorter sorter(table, 1, memory);
+      sorter.ReadRuns([&](int64_t r) { pass1.push_back(r); });
+      DiskSteps disk;
+      sorter.WriteSorted("P.SO$", disk, [&](int64_t r) { pass2.push_back(r); });
+      const int64_t gap = std::max(1, records / 64);
+      for (const auto* told : {&pass1, &pass2}) {
+        ASSERT_FALSE(told->empty());
+        EXPECT_LE(told->front(), gap) << records;
+        EXPECT_EQ(told->back(), records) << records;
+        for (size_t i = 1; i < told->size(); ++i) {
+          EXPECT_GT((*told)[i], (*told)[i - 1]) << records;
+          EXPECT_LE((*told)[i] - (*told)[i - 1], gap) << records;
+        }
+      }
+      if (records == 6) {
+        EXPECT_EQ(pass2, (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
+      }
+      unlink("P.SO$");
+    }
+    CloseTable(table);
+  }
+}
+
 // However little memory a sort may take, the external merge gives the
 // order of one stable sort of the whole table, and leaves no file behind.
 TEST(SortLarge, RunsMergedInAnyNumberOfRoundsSortAsInOne) {
