@@ -61,31 +61,40 @@ elapsed() { echo "$1 $2" | awk '{ printf "%.3f", $2 - $1 }'; }
 least() { printf '%s\n' "$@" | sort -g | head -1; }
 warm() { cat "$@" >/dev/null; }
 
-# Results: one line per row and size, "id|label|ref|warm|cold|peak".
-record() { echo "$1|$2|$3|$4|$5|$6" >> "$WORK/results.$SIZE"; }
+# Results: one line per row and size, "id|label|ref|warm|cold|peak", and
+# for a row timed by turns with its reference, "|refwarm|refcold".
+record() { echo "$1|$2|$3|$4|$5|$6|${7:--}|${8:--}" >> "$WORK/results.$SIZE"; }
 
 # A command of ours printing "seconds result peak-kB": best of SCAN_RUNS
-# warm, best of COLD_RUNS cold.
+# warm, best of COLD_RUNS cold. A scan measured against FIND runs by turns
+# with FIND (`find_ref`), and its ratio is to the best of those FIND runs:
+# a slow spell of the machine, which can last seconds, then slows both.
 ours() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
+  paired=0; [ "$ref" = find ] && [ "$id" != find ] && paired=1
   warm "$table"
-  times="" peak=0
+  times="" refs="" peak=0
   i=0
   while [ $i -lt "$SCAN_RUNS" ]; do
-    set -- "$@"
+    [ $paired = 1 ] && refs="$refs $(find_ref | cut -d' ' -f1)"
     out=$("$@")
     times="$times $(echo "$out" | cut -d' ' -f1)"
     p=$(echo "$out" | cut -d' ' -f3)
     [ "$p" -gt "$peak" ] && peak=$p
     i=$((i + 1))
   done
-  cold=-
+  cold=- refcold=-
   if [ $COLD = 1 ]; then
-    colds="" j=0
-    while [ $j -lt "$COLD_RUNS" ]; do drop_cache; colds="$colds $("$@" | cut -d' ' -f1)"; j=$((j + 1)); done
+    colds="" refcolds="" j=0
+    while [ $j -lt "$COLD_RUNS" ]; do
+      [ $paired = 1 ] && { drop_cache; refcolds="$refcolds $(find_ref | cut -d' ' -f1)"; }
+      drop_cache; colds="$colds $("$@" | cut -d' ' -f1)"; j=$((j + 1))
+    done
     cold=$(least $colds)
+    [ $paired = 1 ] && refcold=$(least $refcolds)
   fi
-  record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
+  refwarm=-; [ $paired = 1 ] && refwarm=$(least $refs)
+  record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak" "$refwarm" "$refcold"
 }
 
 # A peer's command, timed from outside: best of SCAN_RUNS warm (PEER_RUNS, for
@@ -167,7 +176,8 @@ for SIZE in $SIZES; do
   "$SEARCH" generate BENCH.DBF "$SIZE"
   sync  # the new table's pages written back before anything is timed
   settle BENCH.DBF
-  ours find "FIND fast search, text in the last record" find BENCH.DBF "$SEARCH" find BENCH.DBF "ZEBEDIAH QUUX"
+  find_ref() { "$SEARCH" find BENCH.DBF "ZEBEDIAH QUUX"; }
+  ours find "FIND fast search, text in the last record" find BENCH.DBF find_ref
   [ $HAVE_RG = 1 ] && peer rg "  rg -c -i -F" find BENCH.DBF rg -c -i -F "zebediah quux" BENCH.DBF
   ours fs_eq "FIND NAME = ZEBEDIAH QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 2 "ZEBEDIAH QUUX"
   ours fs_ct "FIND NAME CONTAINS QUUX (field search)" find BENCH.DBF "$SEARCH" field BENCH.DBF 1 1 "QUUX"
@@ -223,15 +233,18 @@ cut -d'|' -f1,2 "$WORK/results.$first" | while IFS='|' read -r id label; do
   printf '%-46s' "$label"
   for SIZE in $SIZES; do
     awk -F'|' -v id="$id" '
-      { warm[$1] = $4; cold[$1] = $5; ref[$1] = $3; peak[$1] = $6 }
+      { warm[$1] = $4; cold[$1] = $5; ref[$1] = $3; peak[$1] = $6; refwarm[$1] = $7; refcold[$1] = $8 }
       function ratio(a, b) { return (a == "-" || b == "-" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
       END {
         r = ref[id];
-        printf "| %7s %6s %7s %6s %9s ", warm[id], ratio(warm[id], warm[r]), cold[id], ratio(cold[id], cold[r]), peak[id]
+        rw = refwarm[id] != "-" ? refwarm[id] : warm[r];
+        rc = refcold[id] != "-" ? refcold[id] : cold[r];
+        printf "| %7s %6s %7s %6s %9s ", warm[id], ratio(warm[id], rw), cold[id], ratio(cold[id], rc), peak[id]
       }' "$WORK/results.$SIZE"
   done
   echo
 done
 echo
-echo "x: FIND and COUNT rows against FIND (goal <= 1.5), PACK against dd (goal <= 1.5),"
-echo "SORT against LC_ALL=C sort (goal <= 0.5). Figures are noisy on a shared machine: repeat."
+echo "x: FIND and COUNT rows against FIND (goal <= 1.5; our rows against FIND timed by turns"
+echo "with them), PACK against dd (goal <= 1.5), SORT against LC_ALL=C sort (goal <= 0.5)."
+echo "Figures are noisy on a shared machine: repeat."
