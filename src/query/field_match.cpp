@@ -54,6 +54,9 @@ FieldMatcher::FieldMatcher(std::string findText, int findType, bool isDate)
   firstDecides_ = !displayDate_;
   firstOfDate_ = displayDate_;
   const auto want = static_cast<unsigned char>(findText_[0]);
+  // A field that is not all blanks and starts with a blank is below a text
+  // starting above the blank, its trailing blanks cut off or not.
+  blankFirstDecides_ = firstDecides_ && want > ' ';
   for (int c = 0; c < 256; ++c) {
     const unsigned char capital = Capital(static_cast<char>(c));
     firstOrder_[c] = static_cast<signed char>(capital < want ? -1 : capital > want ? 1 : 0);
@@ -119,6 +122,7 @@ bool FieldMatcher::ScanningOn(std::string_view stored) const {
     const char shown[8] = {stored[4], stored[5], '/', stored[6], stored[7], '/', stored[2], stored[3]};
     return Compared(std::string_view(shown, 8));
   }
+  if (blankFirstDecides_ && !stored.empty() && stored[0] == ' ') return Holds(-1) && !AllBlank(stored);
   if (findType_ == kEqual) return EqualsStored(stored);
   return Compared(stored) && !AllBlank(stored);
 }
@@ -129,15 +133,17 @@ bool FieldMatcher::HitMatches(std::string_view stored) const {
 }
 
 // Matches for a text not of blanks only: where the text first differs from
-// the search text in a character other than a blank (which might be a
-// trailing one), that difference is the order.
+// the search text, that difference is the order. Where the text has a
+// blank there (which might be a trailing one, cut off before comparing),
+// the order is the same when the search text's character is above the
+// blank: the text is below it either way.
 bool FieldMatcher::Compared(std::string_view text) const {
   if (findType_ != kContains) {
     const size_t n = std::min(text.size(), findText_.size());
     for (size_t i = 0; i < n; ++i) {
       const unsigned char a = Capital(text[i]), b = static_cast<unsigned char>(findText_[i]);
       if (a == b) continue;
-      if (a != ' ') return Holds(a < b ? -1 : 1);
+      if (a != ' ' || b > ' ') return Holds(a < b ? -1 : 1);
       break;
     }
   }

@@ -70,6 +70,7 @@ class FieldMatcher {
   bool displayDate_;
   bool required_ = false;
   bool firstDecides_ = false;
+  bool blankFirstDecides_ = false;  // a field starting with a blank is below the text
   bool firstOfDate_ = false;
   signed char firstOrder_[256] = {};  // a first byte's order against the text's first character
   // CONTAINS on a date's display form MM/DD/YY, read from the stored bytes:
