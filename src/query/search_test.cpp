@@ -280,7 +280,8 @@ TEST_F(SearchTest, FieldSearchAndCountAgreeWithARecordByRecordCheck) {
     return bytes;
   };
   const char* const texts[] = {"AB", "A", "B A", "AB AB", "ABAB", " ", "1.5", "-", "12.0",
-                               "1994", "03/15", "03/15/94", "19940315", "T", "Z", "AB\xe9", "GH/CD", "F/G", "/"};
+                               "1994", "03/15", "03/15/94", "19940315", "T", "Z", "AB\xe9", "GH/CD", "F/G", "/",
+                               "        AB", "AB AB AB", "AB AB  \xe9Z", "   12.0 ", "AB\x01" "CDEFGH"};
   for (int field = 1; field <= 4; ++field) {
     for (const char* text : texts) {
       for (int type = kContains; type <= kNotEqual; ++type) {
