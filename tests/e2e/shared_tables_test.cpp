@@ -93,12 +93,7 @@ TEST(SharedTables, AnUnwritableTableIsShownAndEveryChangeRefusedWithoutAStaleLoc
   } restore{s};
   s.WriteFile("AUTOEXEC.VOQ", "T.DBF\r\n");
   s.Start({"/L"});
-  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText("CHOICE:"));
-  s.Type("C");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(e2e::WaitForPrompt(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ReachDotPrompt(s));
   EXPECT_NE(e2e::Session::StripEscapes(s.ConsoleBytes()).find("T.DBF is read-only: it can be looked at, not changed"),
             std::string::npos);
   for (int i = 0; i < 3; ++i) s.Press(Key::kF9);  // level 4
@@ -172,12 +167,7 @@ TEST(SharedTables, APackThatFindsTheDiskFullEndsTheCallWithoutAStaleLock) {
   s.Start({"/L"});  // the door inherits the limit
   setrlimit(RLIMIT_FSIZE, &old);
   sigaction(SIGXFSZ, &before, nullptr);
-  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText("CHOICE:"));
-  s.Type("C");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(e2e::WaitForPrompt(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ReachDotPrompt(s));
   ASSERT_TRUE(s.FileExists("T.BSY"));
   for (int i = 0; i < 2; ++i) s.Press(Key::kF9);  // level 3
   ASSERT_TRUE(s.WaitForText("LEVEL:  3"));

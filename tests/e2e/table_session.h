@@ -22,6 +22,17 @@ inline ::testing::AssertionResult WaitForPrompt(Session& s) {
   return s.WaitUntil([&] { return AtPrompt(s); }, "the \".\" prompt");
 }
 
+// From the splash screen of a local session just started: past it, and
+// from the menu to the dot prompt.
+inline void ReachDotPrompt(Session& s) {
+  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(s.WaitForText("CHOICE:"));
+  s.Type("C");
+  s.Press(Key::kEnter);
+  ASSERT_TRUE(WaitForPrompt(s));
+}
+
 // Writes the table and an AUTOEXEC.VOQ that opens it, starts local mode,
 // passes the splash screen, leaves the menu for the dot prompt, clears the
 // screen and raises the SysOp's level by `levelUps` presses of F9 (local
@@ -30,12 +41,7 @@ inline void StartWithTable(Session& s, const std::string& name, const std::strin
   s.WriteFile(name, bytes);
   s.WriteFile("AUTOEXEC.VOQ", name + "\r\n");
   s.Start({"/L"});
-  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText("CHOICE:"));
-  s.Type("C");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(WaitForPrompt(s));
+  ASSERT_NO_FATAL_FAILURE(ReachDotPrompt(s));
   for (int i = 0; i < levelUps; ++i) s.Press(Key::kF9);
   s.Type("CLS");
   s.Press(Key::kEnter);
