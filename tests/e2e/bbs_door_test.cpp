@@ -56,13 +56,7 @@ struct DoorRun {
 
   // The caller passes the splash screen and takes Cmd from the light bar.
   ::testing::AssertionResult CallerToPrompt(const std::string& enter = "\r") {
-    if (auto r = s.WaitForCallerText("Press ENTER..."); !r) return r;
-    s.TypeCaller(enter);
-    if (auto r = s.WaitForCallerText("Cmd"); !r) return r;
-    s.TypeCaller("C" + enter);
-    return s.WaitUntil(
-        [&] { return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2; },
-        "the caller's dot prompt");
+    return e2e::CallerToDotPrompt(s, "Cmd", enter);
   }
 
   // The caller types a line that is no command; the answer comes back.

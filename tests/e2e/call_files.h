@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf_builder.h"
@@ -20,6 +21,30 @@ inline std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+// The caller's dot prompt, the cursor after it.
+inline bool AtCallerPrompt(const Session& s) {
+  return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2;
+}
+
+// The caller passes the splash screen and takes C from the menu (`menu`
+// is what shows it: "CHOICE:" without colour, "Cmd" on the light bar),
+// each answer ended by `enter`.
+inline ::testing::AssertionResult CallerPastMenu(Session& s, std::string_view menu = "CHOICE:",
+                                                 const std::string& enter = "\r") {
+  if (auto r = s.WaitForCallerText("Press ENTER..."); !r) return r;
+  s.TypeCaller(enter);
+  if (auto r = s.WaitForCallerText(menu); !r) return r;
+  s.TypeCaller("C" + enter);
+  return ::testing::AssertionSuccess();
+}
+
+// The same, up to the dot prompt.
+inline ::testing::AssertionResult CallerToDotPrompt(Session& s, std::string_view menu = "CHOICE:",
+                                                    const std::string& enter = "\r") {
+  if (auto r = CallerPastMenu(s, menu, enter); !r) return r;
+  return s.WaitUntil([&] { return AtCallerPrompt(s); }, "the caller's dot prompt");
 }
 
 inline void WriteCallFiles(Session& s, ConfigValues config, const DoorValues& door) {

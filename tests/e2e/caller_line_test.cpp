@@ -30,13 +30,7 @@ struct CallerRun {
   }
   // Passes the splash screen and leaves the menu for the dot prompt.
   ::testing::AssertionResult WaitForPrompt() {
-    if (auto r = s.WaitForCallerText("Press ENTER..."); !r) return r;
-    s.TypeCaller("\r");
-    if (auto r = s.WaitForCallerText(door.colour == "0" ? "CHOICE:" : "Cmd"); !r) return r;
-    s.TypeCaller("C\r");
-    return s.WaitUntil(
-        [&] { return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2; },
-        "the caller's dot prompt");
+    return e2e::CallerToDotPrompt(s, door.colour == "0" ? "CHOICE:" : "Cmd");
   }
   std::string Log() { return s.FileExists("VOQ.LOG") ? s.ReadFile("VOQ.LOG") : ""; }
 };

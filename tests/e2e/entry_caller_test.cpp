@@ -33,10 +33,7 @@ struct CallerRun {
     s.WriteFile(table, bytes);
     s.WriteFile("AUTOEXEC.VOQ", table + "\r\n");
     s.Start({});
-    ASSERT_TRUE(s.WaitForCallerText("Press ENTER..."));
-    s.TypeCaller("\r");
-    ASSERT_TRUE(s.WaitForCallerText("CHOICE:"));
-    s.TypeCaller("C\r");
+    ASSERT_TRUE(e2e::CallerPastMenu(s));
     ASSERT_TRUE(WaitForPrompt());
   }
 

@@ -60,9 +60,7 @@ std::string WithoutDate(std::string bytes) {
   return bytes;
 }
 
-bool AtCallerPrompt(const Session& s) {
-  return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2;
-}
+using e2e::AtCallerPrompt;
 
 // Types each step's keys and waits for what it shows ("." is the dot
 // prompt with the cursor after it).

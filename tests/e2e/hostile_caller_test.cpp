@@ -40,9 +40,7 @@ std::vector<std::string> LockFiles(const std::filesystem::path& dir) {
   return found;
 }
 
-bool AtCallerPrompt(const Session& s) {
-  return s.Caller().Row(s.Caller().CursorRow()) == "." && s.Caller().CursorColumn() == 2;
-}
+using e2e::AtCallerPrompt;
 
 // A caller at level 2 (security 25) on the line, no colour, with PHONE.DBF
 // open from AUTOEXEC.VOQ and SECRET.DBF behind a password and level 3.
@@ -72,13 +70,7 @@ struct Board {
     s.Start({});
   }
 
-  ::testing::AssertionResult ToPrompt() {
-    if (auto r = s.WaitForCallerText("Press ENTER..."); !r) return r;
-    s.TypeCaller("\r");
-    if (auto r = s.WaitForCallerText("CHOICE:"); !r) return r;
-    s.TypeCaller("C\r");
-    return s.WaitUntil([&] { return AtCallerPrompt(s); }, "the caller's dot prompt");
-  }
+  ::testing::AssertionResult ToPrompt() { return e2e::CallerToDotPrompt(s); }
 
   // Types a line and returns what the program sent back up to the next dot prompt.
   std::string Command(const std::string& line) {
