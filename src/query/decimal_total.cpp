@@ -28,7 +28,7 @@ __int128 PowerOfTen(int n) {
   return p;
 }
 
-std::string Digits(__int128 magnitude) {
+std::string Digits(unsigned __int128 magnitude) {
   std::string d;
   while (magnitude > 0) {
     d += static_cast<char>('0' + static_cast<int>(magnitude % 10));
@@ -149,10 +149,19 @@ void DecimalTotal::AddExact(std::string_view text) {
     AddWide(d.negative, d.whole + d.fraction, static_cast<int>(d.fraction.size()));
     return;
   }
+  AddUnits(negative, static_cast<unsigned __int128>(mantissa), decimals);
+}
+
+void DecimalTotal::AddUnits(bool negative, unsigned __int128 magnitude, int decimals) {
+  if (magnitude > static_cast<unsigned __int128>(kUnitsLimit)) {
+    AddWide(negative, Digits(magnitude), decimals);
+    return;
+  }
+  const __int128 mantissa = static_cast<__int128>(magnitude);
   if (decimals > scale_) {
     const __int128 factor = PowerOfTen(decimals - scale_);
-    const __int128 magnitude = units_ < 0 ? -units_ : units_;
-    if (magnitude > kUnitsLimit / factor) MoveUnitsToWide();
+    const __int128 held = units_ < 0 ? -units_ : units_;
+    if (held > kUnitsLimit / factor) MoveUnitsToWide();
     units_ *= factor;
     scale_ = decimals;
   }

@@ -18,6 +18,9 @@ class DecimalTotal {
   // digits beyond): Add takes this path for whatever its quick reading of
   // short values does not cover.
   void AddExact(std::string_view text);
+  // Adds `magnitude` units of the place `decimals` after the point (at
+  // most 36), with the sign `negative`.
+  void AddUnits(bool negative, unsigned __int128 magnitude, int decimals);
 
   // The exact total written the program's way: a blank or "-", no zero
   // before the point below 1, no trailing zeros, no point for whole numbers.
