@@ -9,7 +9,8 @@
 #   the seven comparisons on a C,
 #   N, D and L field, SUM            beside the fast search (goal: within 1.5 x)
 #                                    and GDAL's ogrinfo
-#   PACK                             beside dd bs=1M conv=fsync (goal: within 1.5 x)
+#   PACK                             beside dd bs=1M conv=fsync (goal: within 1.5 x),
+#                                    timed by turns with it
 #   SORT                             beside LC_ALL=C sort of the records as
 #                                    lines (goal: within 0.5 x)
 #
@@ -121,13 +122,32 @@ peer() {
   record "$id" "$label" "$ref" "$(least $times)" "$cold" "-"
 }
 
+# dd's copy of the table, for PACK to be timed by turns with it: seconds.
+dd_ref() {
+  rm -f DD.DBF
+  s=$(now); dd if=ORIG.DBF of=DD.DBF bs=1M conv=fsync 2>/dev/null; e=$(now)
+  rm -f DD.DBF
+  elapsed "$s" "$e"
+}
+
 # A rewrite of ours (PACK, SORT) on a fresh copy of the table each time;
-# `cold` drops the cache after the copy.
+# `cold` drops the cache after the copy. With PAIR set to a command like
+# dd_ref, each run of ours follows a run of that command, with the cache
+# as warm or cold, and the ratio is to those runs: what the disk and the
+# machine's host do meanwhile (on a virtual disk, a write into blocks just
+# freed can cost several times a write elsewhere) then falls on both.
 rewrite() {
   id=$1 label=$2 ref=$3; shift 3
-  times="" colds="" peak=0
+  times="" colds="" peak=0 refs="" refcolds=""
   i=0
   while [ $i -lt $((RUNS + COLD_RUNS)) ]; do
+    if [ -n "${PAIR:-}" ]; then
+      if [ $i -ge "$RUNS" ]; then
+        [ $COLD = 1 ] && { settle ORIG.DBF; refcolds="$refcolds $($PAIR)"; }
+      else
+        sync; warm ORIG.DBF; refs="$refs $($PAIR)"
+      fi
+    fi
     rm -f W.DBF W.BAK W.PK\$ W.SO\$
     cp ORIG.DBF W.DBF
     if [ $i -ge "$RUNS" ]; then
@@ -144,7 +164,10 @@ rewrite() {
   done
   rm -f W.DBF W.BAK
   cold=-; [ -n "$colds" ] && cold=$(least $colds)
-  record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak"
+  refwarm=- refcold=-
+  [ -n "$refs" ] && refwarm=$(least $refs)
+  [ -n "$refcolds" ] && refcold=$(least $refcolds)
+  record "$id" "$label" "$ref" "$(least $times)" "$cold" "$peak" "$refwarm" "$refcold"
 }
 
 # A peer that writes `made` each time (removed before each run).
@@ -208,7 +231,9 @@ for SIZE in $SIZES; do
 
   "$PACKSORT" generate ORIG.DBF "$SIZE"
   sync
+  PAIR=dd_ref
   rewrite pack "PACK" dd pack W.DBF
+  PAIR=
   writer dd "  dd bs=1M conv=fsync" dd ORIG.DBF DD.DBF dd if=ORIG.DBF of=DD.DBF bs=1M conv=fsync
   rewrite sort "SORT on NAME" lsort sort W.DBF 1
   "$PACKSORT" lines ORIG.DBF LINES.TXT
@@ -246,5 +271,11 @@ cut -d'|' -f1,2 "$WORK/results.$first" | while IFS='|' read -r id label; do
 done
 echo
 echo "x: FIND and COUNT rows against FIND (goal <= 1.5; our rows against FIND timed by turns"
-echo "with them), PACK against dd (goal <= 1.5), SORT against LC_ALL=C sort (goal <= 0.5)."
+echo "with them), PACK against dd (goal <= 1.5; timed by turns with it), SORT against"
+echo "LC_ALL=C sort (goal <= 0.5)."
+if findmnt -no OPTIONS --target . 2>/dev/null | tr , '\n' | grep -qx discard; then
+  echo "This file system discards the blocks of deleted files (mount option discard): on a"
+  echo "virtual disk the next write into them can pay the host's allocation, so write times"
+  echo "(PACK, SORT, dd, sort) vary widely between runs."
+fi
 echo "Figures are noisy on a shared machine: repeat."
