@@ -68,8 +68,10 @@ record() { echo "$1|$2|$3|$4|$5|$6|${7:--}|${8:--}" >> "$WORK/results.$SIZE"; }
 
 # A command of ours printing "seconds result peak-kB": best of SCAN_RUNS
 # warm, best of COLD_RUNS cold. A scan measured against FIND runs by turns
-# with FIND (`find_ref`), and its ratio is to the best of those FIND runs:
-# a slow spell of the machine, which can last seconds, then slows both.
+# with FIND (`find_ref`), and its ratio is to the best of those FIND runs
+# and of FIND's own row: a slow spell of the machine, which can last
+# seconds, then slows both, and the reference is never taken slower than
+# it was seen.
 ours() {
   id=$1 label=$2 ref=$3 table=$4; shift 4
   paired=0; [ "$ref" = find ] && [ "$id" != find ] && paired=1
@@ -133,9 +135,10 @@ dd_ref() {
 # A rewrite of ours (PACK, SORT) on a fresh copy of the table each time;
 # `cold` drops the cache after the copy. With PAIR set to a command like
 # dd_ref, each run of ours follows a run of that command, with the cache
-# as warm or cold, and the ratio is to those runs: what the disk and the
-# machine's host do meanwhile (on a virtual disk, a write into blocks just
-# freed can cost several times a write elsewhere) then falls on both.
+# as warm or cold, and the ratio is to the best of those runs and of the
+# command's own row: what the disk and the machine's host do meanwhile (on
+# a virtual disk, a write into blocks just freed can cost several times a
+# write elsewhere) then falls on both.
 rewrite() {
   id=$1 label=$2 ref=$3; shift 3
   times="" colds="" peak=0 refs="" refcolds=""
@@ -260,19 +263,21 @@ cut -d'|' -f1,2 "$WORK/results.$first" | while IFS='|' read -r id label; do
     awk -F'|' -v id="$id" '
       { warm[$1] = $4; cold[$1] = $5; ref[$1] = $3; peak[$1] = $6; refwarm[$1] = $7; refcold[$1] = $8 }
       function ratio(a, b) { return (a == "-" || b == "-" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
+      # The best time of the reference in this run, by turns or in its own row.
+      function best(a, b) { return a == "-" ? b : (b == "-" || a + 0 < b + 0) ? a : b }
       END {
         r = ref[id];
-        rw = refwarm[id] != "-" ? refwarm[id] : warm[r];
-        rc = refcold[id] != "-" ? refcold[id] : cold[r];
+        rw = best(refwarm[id], warm[r]);
+        rc = best(refcold[id], cold[r]);
         printf "| %7s %6s %7s %6s %9s ", warm[id], ratio(warm[id], rw), cold[id], ratio(cold[id], rc), peak[id]
       }' "$WORK/results.$SIZE"
   done
   echo
 done
 echo
-echo "x: FIND and COUNT rows against FIND (goal <= 1.5; our rows against FIND timed by turns"
-echo "with them), PACK against dd (goal <= 1.5; timed by turns with it), SORT against"
-echo "LC_ALL=C sort (goal <= 0.5)."
+echo "x: FIND and COUNT rows against FIND (goal <= 1.5), PACK against dd (goal <= 1.5),"
+echo "SORT against LC_ALL=C sort (goal <= 0.5). A row timed by turns with its reference is"
+echo "measured against the best of those runs and of the reference's own row."
 if findmnt -no OPTIONS --target . 2>/dev/null | tr , '\n' | grep -qx discard; then
   echo "This file system discards the blocks of deleted files (mount option discard): on a"
   echo "virtual disk the next write into them can pay the host's allocation, so write times"
