@@ -5,6 +5,7 @@
 #include <string>
 
 #include "harness.h"
+#include "table_session.h"
 
 namespace {
 
@@ -15,51 +16,19 @@ using e2e::Session;
 constexpr int kStatusRow1 = 23;
 constexpr int kStatusRow2 = 24;
 
-// True when the cursor stands right behind a "." prompt alone on its row.
-bool AtPrompt(const Session& s) {
-  const e2e::Screen& c = s.Console();
-  return c.CursorColumn() == 2 && c.Row(c.CursorRow()) == ".";
-}
-
-::testing::AssertionResult WaitForPrompt(Session& s) {
-  return s.WaitUntil([&] { return AtPrompt(s); }, "the \".\" prompt");
-}
+using e2e::AtPrompt;
+using e2e::RunCommand;
+using e2e::WaitForPrompt;
 
 // Starts local mode, passes the splash screen, leaves the menu for the
 // dot prompt and clears the screen, so the prompt stands on row 1.
 void StartLocal(Session& s) {
   s.Start({"/L"});
-  ASSERT_TRUE(s.WaitForText("Press ENTER..."));
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(s.WaitForText("CHOICE:"));
-  s.Type("C");
-  s.Press(Key::kEnter);
-  ASSERT_TRUE(WaitForPrompt(s));
+  ASSERT_NO_FATAL_FAILURE(e2e::ReachDotPrompt(s));
   s.Type("CLS");
   s.Press(Key::kEnter);
   ASSERT_TRUE(s.WaitUntil([&] { return AtPrompt(s) && s.Console().CursorRow() == 1; },
                           "the prompt on a cleared screen"));
-}
-
-// Types a command line at the prompt and waits for the next prompt; returns
-// the rows written in between (the echoed line excluded).
-std::vector<std::string> RunCommand(Session& s, const std::string& line) {
-  const size_t mark = s.ConsoleBytes().size();
-  s.Type(line);
-  s.Press(Key::kEnter);
-  EXPECT_TRUE(s.WaitUntil(
-      [&] {
-        std::string since = Session::StripEscapes(std::string_view(s.ConsoleBytes()).substr(mark));
-        return AtPrompt(s) && since.find('\n') != std::string::npos && since.ends_with(".");
-      },
-      "the prompt after \"" + line + "\""));
-  // The screen may have scrolled: find the echoed line from below.
-  const e2e::Screen& c = s.Console();
-  int echo = c.CursorRow() - 1;
-  while (echo >= 1 && c.Row(echo) != "." + line) --echo;
-  std::vector<std::string> shown;
-  for (int r = echo + 1; r < c.CursorRow(); ++r) shown.push_back(c.Row(r));
-  return shown;
 }
 
 TEST(LocalSession, StartsAtThePromptWithTheStatusLines) {
