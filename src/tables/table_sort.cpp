@@ -132,22 +132,10 @@ uint64_t PackedSortKey(char type, const char* stored, size_t w) {
   return KeyOfWord(type, v, w);
 }
 
-void SortKeys(std::vector<SortKey>& keys) {
+void SortKeysOfRecordOrder(std::vector<SortKey>& keys, std::vector<SortKey>& spare) {
   // Keys made in record order need only a stable sort of their parts: a
   // radix sort, a byte at a time from the last, skipping bytes that all
   // keys share.
-  const auto byRecord = [](const SortKey& a, const SortKey& b) { return a.record < b.record; };
-  if (!std::is_sorted(keys.begin(), keys.end(), byRecord)) {
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-      return a.part != b.part ? a.part < b.part : a.record < b.record;
-    });
-    return;
-  }
-  std::vector<SortKey> spare(keys.size());
-  SortKeysOfRecordOrder(keys, spare);
-}
-
-void SortKeysOfRecordOrder(std::vector<SortKey>& keys, std::vector<SortKey>& spare) {
   const size_t n = keys.size();
   if (n < 2) return;
   spare.resize(n);

@@ -33,10 +33,9 @@ std::string SortKeyPart(char type, std::string_view stored);
 // beyond w: numbers order as the key parts do.
 uint64_t PackedSortKey(char type, const char* stored, size_t w);
 
-// Sorts the keys into ascending order.
-void SortKeys(std::vector<SortKey>& keys);
-// The same for keys in the order of their records, as pass 1 makes them,
-// with `spare` as the second buffer the sort needs (sized here).
+// Sorts keys made in the order of their records, as pass 1 makes them,
+// into ascending order (equal parts keep their records' order), with
+// `spare` as the second buffer the sort needs (sized here).
 void SortKeysOfRecordOrder(std::vector<SortKey>& keys, std::vector<SortKey>& spare);
 
 // What SORT may hold in memory at once: the records of a run, their keys

@@ -87,15 +87,12 @@ TEST(SortKeys, SameOrderAsAShellSortOfTextKeys) {
       for (int i = 0; i < 8; ++i) packed = (packed << 8) | (i < width ? static_cast<uint8_t>(part[i]) : 0);
       keys.push_back({packed, r});
     }
-    // As pass 1 makes them (in record order), and in any order.
-    std::vector<SortKey> shuffled = keys;
-    std::shuffle(shuffled.begin(), shuffled.end(), random);
-    for (std::vector<SortKey>* k : {&keys, &shuffled}) {
-      SortKeys(*k);
-      std::vector<uint32_t> order;
-      for (const SortKey& key : *k) order.push_back(key.record);
-      EXPECT_EQ(order, ShellSortOrder(parts)) << "width " << width;
-    }
+    // As pass 1 makes them, in record order.
+    std::vector<SortKey> spare;
+    SortKeysOfRecordOrder(keys, spare);
+    std::vector<uint32_t> order;
+    for (const SortKey& key : keys) order.push_back(key.record);
+    EXPECT_EQ(order, ShellSortOrder(parts)) << "width " << width;
   }
 }
 
